@@ -1,0 +1,15 @@
+#pragma once
+// The library's one log sink. The delivered program keeps the default sink,
+// which discards everything; tests install a capturing sink.
+
+namespace kpl {
+
+using LogSink = void (*)(const char* text);
+
+// Formats printf-style and hands the text to the installed sink, if any.
+void writeLog(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+// Installs a sink (null: discard) and returns the previous one.
+LogSink setLogSink(LogSink sink);
+
+}  // namespace kpl

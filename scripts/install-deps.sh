@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Quillrest needs.
+# Idempotent and quiet when everything is present; uses sudo when not root.
+set -euo pipefail
+
+packages=(
+  # build and unit tests
+  cmake ninja-build g++ pkg-config clang-format
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt 6 + X11 back end
+  qt6-base-dev libx11-dev libxext-dev libxss-dev libxcb1-dev
+  fonts-liberation2 fonts-arphic-uming
+  # sound component (GStreamer) and its audio tests
+  libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame
+  # headless desktop for end-to-end tests, the demo and the benchmarks
+  xvfb openbox trayer dbus-daemon dbus-bin dunst xdotool x11-utils
+  x11-xserver-utils imagemagick xterm procps
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get -o DPkg::Lock::Timeout=900 -qq update
+$sudo apt-get -o DPkg::Lock::Timeout=900 -qq install -y --no-install-recommends "${missing[@]}" >/dev/null
