@@ -1,0 +1,27 @@
+#pragma once
+// Folders: the running program's own file and folder, the user's
+// application-data folder, and directory tests. Paths are wide strings; the
+// file system receives their UTF-8 form. Folder results end in "/".
+
+#include "kpl/string_kpl.h"
+
+namespace kpl {
+
+// The full path of the running program file; empty when the system does not tell.
+String getModulePath();
+
+// The folder of the running program file, ending in "/".
+String getModuleDir();
+
+// True when path is not empty and names an existing directory.
+bool isDirExist(const String& path);
+
+// True when path is not empty and names a directory already, or one was created
+// now. Only the last component is created: a missing parent fails.
+bool createDir(const String& path);
+
+// The user's configuration folder ($XDG_CONFIG_HOME, else $HOME/.config),
+// ending in "/" and created when missing; "/" alone when neither is known.
+String getAppDataDir();
+
+}  // namespace kpl
