@@ -1,0 +1,90 @@
+#include "kpl/file_kpl.h"
+
+#include <cstdio>
+
+#include "kpl/assert_kpl.h"
+#include "os/file_os.h"
+
+namespace kpl {
+
+struct File::Property {
+  std::FILE* file = c_null;
+  String path;
+  unsigned char readBuffer[c_readBufferSize] = {};
+};
+
+File::File() : m_property(new Property) { setReadBuffer(m_property->readBuffer); }
+
+File::~File() { close(); }
+
+void File::close() {
+  if (m_property->file != c_null) std::fclose(m_property->file);
+  m_property->file = c_null;
+  m_property->path.clear();
+}
+
+bool File::fillReadBuff() {
+  std::FILE* file = m_property->file;
+  if (file == c_null) return false;
+  const std::size_t count = std::fread(m_property->readBuffer, 1, c_readBufferSize, file);
+  setFilled(static_cast<uintc>(count));
+  if (std::feof(file) != 0) setEndFlag(true);
+  if (std::ferror(file) != 0) setErrorFlag(true);
+  return count > 0;
+}
+
+bool File::addBuffer(const void* data, uintc size) {
+  std::FILE* file = m_property->file;
+  if (file == c_null) return false;
+  std::fwrite(data, 1, size, file);
+  if (std::ferror(file) != 0) {
+    setErrorFlag(true);
+    return false;
+  }
+  return true;
+}
+
+bool File::isEnd() {
+  if (!KPL_ASSERT(isOpened())) return true;
+  return isBufferUsedUp() && std::feof(m_property->file) != 0;
+}
+
+bool File::isError() { return m_property->file == c_null || std::ferror(m_property->file) != 0; }
+
+bool File::isOpened() const { return m_property->file != c_null; }
+
+String File::path() const { return m_property->path; }
+
+bool File::open(const String& path, int mode, int encoding) {
+  if (isOpened()) {
+    close();
+    resetState();
+    setErrorFlag(true);
+  }
+  const bool read = (mode & c_read) != 0;
+  const bool write = (mode & c_write) != 0;
+  const char* access = "rb";
+  int opened = c_read;
+  if (read && write) {
+    access = "r+b";
+    opened = c_read | c_write;
+  } else if (write) {
+    access = "wb";
+    opened = c_write;
+  }
+  setMode(opened);
+  // The file system takes the path's UTF-8 bytes, so every character of it
+  // reaches the file system as it is.
+  const String native = StringC::wstrToUtf8(path);
+  m_property->file = os::openFile(std::string(native.narrowData(), native.length()), access);
+  if (m_property->file == c_null) {
+    setErrorFlag(true);
+    return false;
+  }
+  setErrorFlag(false);
+  m_property->path = path;
+  setEncoding(encoding);
+  return true;
+}
+
+}  // namespace kpl

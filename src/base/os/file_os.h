@@ -1,0 +1,21 @@
+#pragma once
+// The file services of the operating system behind kpl::File and the profile
+// file's safe save. Paths are the bytes the file system takes (UTF-8 here).
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace kpl::os {
+
+// Opens a file with a C library mode ("rb", "wb", "r+b"); null when it fails.
+std::FILE* openFile(const std::string& path, const char* mode);
+
+// Makes path hold exactly the given bytes, or leave it as it was: the bytes
+// go into a new file in the same folder, which replaces path only once all of
+// them are on disk. false on any failure; the new file is then removed. A
+// path that exists must be a regular file we may write; a symbolic link is
+// kept and its target replaced.
+bool replaceFile(const std::string& path, const void* data, std::size_t size);
+
+}  // namespace kpl::os

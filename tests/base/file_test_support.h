@@ -1,0 +1,105 @@
+#pragma once
+// Helpers for the tests of streams, XML documents and profile files: a
+// temporary folder per test, whole-file reads and writes, conversions between
+// kpl::String and UTF-8 for readable comparisons, and capture of assertion
+// reports and log lines.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kpl/assert_kpl.h"
+#include "kpl/log_kpl.h"
+#include "kpl/string_kpl.h"
+
+namespace kpl_test {
+
+namespace fs = std::filesystem;
+
+inline std::string utf8(const kpl::String& text) {
+  const kpl::String bytes = kpl::StringC::wstrToUtf8(text);
+  return std::string(bytes.narrowData(), bytes.length());
+}
+
+inline kpl::String wide(const std::string& utf8Text) {
+  return kpl::StringC::utf8ToWStr(utf8Text.data(), static_cast<uintc>(utf8Text.size()));
+}
+
+// A new folder under the system's temporary folder, removed with its content.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kpl-file-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!m_path.empty()) fs::remove_all(m_path, ignored);
+  }
+
+  const fs::path& path() const { return m_path; }
+  fs::path file(const std::string& name) const { return m_path / fs::u8path(name); }
+  // The path of a file in the folder as the library takes it.
+  kpl::String widePath(const std::string& name) const { return wide(file(name).u8string()); }
+  // The names of everything in the folder.
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_path))
+      names.push_back(entry.path().filename().u8string());
+    return names;
+  }
+
+ private:
+  fs::path m_path;
+};
+
+inline std::string readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Collects the assertion reports (expression texts) and log lines made while it lives.
+class DiagnosticCapture {
+ public:
+  DiagnosticCapture() {
+    asserts().clear();
+    logs().clear();
+    m_previousAssert = kpl::setAssertHandler(onAssert);
+    m_previousLog = kpl::setLogSink(onLog);
+  }
+  DiagnosticCapture(const DiagnosticCapture&) = delete;
+  DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
+  ~DiagnosticCapture() {
+    kpl::setAssertHandler(m_previousAssert);
+    kpl::setLogSink(m_previousLog);
+  }
+
+  static std::vector<std::string>& asserts() {
+    static std::vector<std::string> s_asserts;
+    return s_asserts;
+  }
+  static std::vector<std::string>& logs() {
+    static std::vector<std::string> s_logs;
+    return s_logs;
+  }
+
+ private:
+  static void onAssert(const char* expression, const char*, int) { asserts().emplace_back(expression); }
+  static void onLog(const char* text) { logs().emplace_back(text); }
+
+  kpl::AssertHandler m_previousAssert;
+  kpl::LogSink m_previousLog;
+};
+
+}  // namespace kpl_test
