@@ -1,0 +1,7 @@
+#include "sound_device.h"
+
+namespace kpl {
+
+SoundDevice::~SoundDevice() = default;
+
+}  // namespace kpl
