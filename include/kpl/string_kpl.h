@@ -62,6 +62,9 @@ class String {
   // 1 for narrow, 2 for wide.
   uintc elementSize() const;
   bool isWide() const { return elementSize() > 1; }
+  // This text as a wide string: shared when it is wide already, else widened
+  // element by element (no code page is involved).
+  String toWide() const;
 
   // The terminated elements. data() is for wide strings, narrowData() for narrow ones.
   const wchar* data() const { return static_cast<const wchar*>(m_data); }

@@ -58,8 +58,13 @@ class XmlElement : public Object {
   // null when it does not exist or the path has no segment.
   XmlElement* findPath(const String& path);
   // The element at the path, appending the elements that are missing; null,
-  // and nothing appended, when a segment's name is not a valid element name.
+  // and nothing appended, when a segment's name is not a valid element name or
+  // its index is above c_maxPathIndex.
   XmlElement* makePath(const String& path);
+
+  // The highest index makePath creates elements for; a profile written by hand
+  // never needs more than a few thousand elements of one name.
+  static constexpr uintc c_maxPathIndex = 10000;
 
  private:
   struct Property;

@@ -167,8 +167,9 @@ bool BaseStream::writeText(const String& text) {
   const bool canWrite = KPL_ASSERT(isCanWrite());
   if (isError() || !canWrite) return false;
   if (m_property->encoding == c_utf16) {
-    const wchar* units = text.data();
-    for (uintc i = 0; i < text.length(); ++i) {
+    const String wide = text.toWide();
+    const wchar* units = wide.data();
+    for (uintc i = 0; i < wide.length(); ++i) {
       const wchar unit = units[i];
       if (unit == c_lineFeed) {
         const unsigned char cr[2] = {static_cast<unsigned char>(c_carriageReturn), 0};

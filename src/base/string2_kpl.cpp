@@ -24,6 +24,14 @@ uintc measured(const char* text, uintc length) {
   return length == String::npos ? static_cast<uintc>(std::char_traits<char>::length(text)) : length;
 }
 
+// The code page conversions take their text up to its terminator, so an
+// embedded zero ends the text there.
+template <typename Char>
+uintc toTerminator(const Char* text, uintc length) {
+  const Char* zero = std::char_traits<Char>::find(text, length, Char(0));
+  return zero != c_null ? static_cast<uintc>(zero - text) : length;
+}
+
 bool isHighSurrogate(uintc u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(uintc u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -106,7 +114,7 @@ String StringC::strToWStr(const String& narrow) {
 
 String StringC::strToWStr(const char* narrow, uintc length) {
   if (narrow == c_null) return String();
-  length = measured(narrow, length);
+  length = toTerminator(narrow, measured(narrow, length));
   if (length == 0) return String();
   std::u16string wide;
   if (!os::codePageToWide(narrow, length, wide)) {
@@ -119,8 +127,9 @@ String StringC::strToWStr(const char* narrow, uintc length) {
 String StringC::wstrToStr(const String& wide) {
   if (!wide.isWide()) return wide;
   std::string narrow;
-  if (wide.isEmpty()) return narrowString(narrow);
-  if (!os::wideToCodePage(wide.data(), wide.length(), narrow)) {
+  const uintc length = toTerminator(wide.data(), wide.length());
+  if (length == 0) return narrowString(narrow);
+  if (!os::wideToCodePage(wide.data(), length, narrow)) {
     writeLog("[%s]: ", "kpl::StringC::wstrToStr");
     narrow.clear();
   }

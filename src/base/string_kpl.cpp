@@ -258,6 +258,8 @@ bool String::isEmpty() const { return length() == 0; }
 
 uintc String::elementSize() const { return header()->elemSize; }
 
+String String::toWide() const { return isWide() ? *this : mid(0); }
+
 wchar String::operator[](uintc pos) const {
   if (!KPL_ASSERT(pos <= length())) return 0;
   return elementAt(m_data, elementSize(), pos);
@@ -380,8 +382,8 @@ void String::replaceAll(const wchar* search, const wchar* replacement) {
 
 void String::replaceAll(const String& search, const String& replacement) {
   // Own handles keep both texts alive (and unchanged) while this string is rewritten.
-  const String s = search.isWide() ? search : search.mid(0);
-  const String r = replacement.isWide() ? replacement : replacement.mid(0);
+  const String s = search.toWide();
+  const String r = replacement.toWide();
   const uintc searchLength = s.length();
   if (searchLength == 0) return;
   uintc p = find(s.data(), 0, searchLength);

@@ -39,9 +39,13 @@ std::vector<PathSegment> parsePath(const String& path) {
   return segments;
 }
 
-XmlElement* findChild(const XmlElement& parent, const PathSegment& segment) {
-  const uintc wanted = segment.index == 0 ? 1 : segment.index;
-  uintc seen = 0;
+uintc wantedOf(const PathSegment& segment) { return segment.index == 0 ? 1 : segment.index; }
+
+// The child the segment selects, or null; seen tells how many children of its
+// name were passed on the way.
+XmlElement* findChild(const XmlElement& parent, const PathSegment& segment, uintc& seen) {
+  const uintc wanted = wantedOf(segment);
+  seen = 0;
   for (const XmlElementHolder& child : parent.children()) {
     if (child->name() == segment.name && ++seen == wanted) return child.pointer();
   }
@@ -106,7 +110,8 @@ XmlElement* XmlElement::findPath(const String& path) {
   if (segments.empty()) return c_null;
   XmlElement* current = this;
   for (const PathSegment& segment : segments) {
-    current = findChild(*current, segment);
+    uintc seen = 0;
+    current = findChild(*current, segment, seen);
     if (current == c_null) return c_null;
   }
   return current;
@@ -114,16 +119,19 @@ XmlElement* XmlElement::findPath(const String& path) {
 
 XmlElement* XmlElement::makePath(const String& path) {
   const std::vector<PathSegment> segments = parsePath(path);
-  // Refused up front: an element that cannot take the name would never be found again.
+  // Refused up front: an element that cannot take the name would never be found
+  // again, and an absurd index would append elements until memory runs out.
   for (const PathSegment& segment : segments) {
-    if (!isValidElementName(segment.name)) return c_null;
+    if (!isValidElementName(segment.name) || segment.index > c_maxPathIndex) return c_null;
   }
   XmlElement* current = this;
   for (const PathSegment& segment : segments) {
-    XmlElement* next = findChild(*current, segment);
+    uintc seen = 0;
+    XmlElement* next = findChild(*current, segment, seen);
+    // The missing ones go at the end, after every child of that name.
     while (next == c_null) {
-      current->addChild(segment.name);
-      next = findChild(*current, segment);
+      XmlElement* added = current->addChild(segment.name);
+      if (++seen == wantedOf(segment)) next = added;
     }
     current = next;
   }
@@ -137,8 +145,8 @@ struct Token::Property {
 };
 
 Token::Token(const String& text, const String& delimiter) : m_property(new Property) {
-  m_property->text = text;
-  m_property->delimiter = delimiter;
+  m_property->text = text.toWide();
+  m_property->delimiter = delimiter.toWide();
 }
 
 Token::~Token() = default;

@@ -31,7 +31,7 @@ bool ParseString::isSpaceChar(wchar ch, std::u16string_view /*textSoFar*/) const
 bool ParseString::isSymbolChar(wchar /*ch*/, std::u16string_view /*textSoFar*/) const { return false; }
 
 void ParseString::setText(const String& text, int line) {
-  m_property->text = text;
+  m_property->text = text.toWide();
   m_property->line = line;
   m_property->position = 1;
 }
@@ -94,7 +94,8 @@ constexpr Entity c_entities[] = {
 }  // namespace
 
 String decodeEntities(const String& text) {
-  const std::u16string_view in(text.data(), text.length());
+  const String wide = text.toWide();
+  const std::u16string_view in(wide.data(), wide.length());
   std::u16string out;
   out.reserve(in.size());
   for (std::size_t i = 0; i < in.size();) {
@@ -269,6 +270,8 @@ class XmlReader {
   }
 
   void readText(XmlElement& element) {
+    // A run that fails to end leaves the element without a text.
+    element.setText(String());
     std::u16string text;
     while (!is(u"<")) {
       if (m_token.text.isEmpty()) fail();

@@ -5,10 +5,11 @@
 namespace kpl {
 
 String encodeEntities(const String& text) {
+  const String wide = text.toWide();
   std::u16string out;
-  out.reserve(text.length());
-  const wchar* units = text.data();
-  for (uintc i = 0; i < text.length(); ++i) {
+  out.reserve(wide.length());
+  const wchar* units = wide.data();
+  for (uintc i = 0; i < wide.length(); ++i) {
     switch (units[i]) {
       case u'&':
         out += u"&amp;";

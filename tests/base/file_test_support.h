@@ -29,6 +29,14 @@ inline kpl::String wide(const std::string& utf8Text) {
   return kpl::StringC::utf8ToWStr(utf8Text.data(), static_cast<uintc>(utf8Text.size()));
 }
 
+// The same units below 0x100 as a narrow string (element size 1), for the
+// operations that must take either kind of string.
+inline kpl::String narrow(const std::u16string& units) {
+  std::string bytes;
+  for (char16_t unit : units) bytes += static_cast<char>(unit);
+  return kpl::String(bytes.data(), static_cast<uintc>(bytes.size()));
+}
+
 // A new folder under the system's temporary folder, removed with its content.
 class TempFolder {
  public:

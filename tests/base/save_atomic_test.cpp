@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -180,6 +181,62 @@ TEST(SaveAtomic, KilledWhileSaving) {
   }
   ProfileFile loaded;
   EXPECT_TRUE(loaded.load(path));
+  // The next save clears away what the killed saves left behind.
+  ASSERT_TRUE(first.saveAs(path));
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"p.xml"});
+}
+
+pid_t deadProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+// Only our own pattern for this file, only regular files, and only from a
+// process that is gone or long ago: a save in flight keeps its file.
+TEST(SaveAtomic, LeftoversOfDeadSavesAreRemoved) {
+  TempFolder folder;
+  kpl_test::writeBytes(folder.file("outside"), "kept");
+  const std::string dead = std::to_string(deadProcess());
+  const std::string self = std::to_string(::getpid());
+  enum Kind { file, folderEntry, link };
+  const struct {
+    std::string name;
+    Kind kind;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {"p.xml.tmp" + dead + "-3", file, false, true},
+      {"p.xml.tmp" + self + "-77", file, false, false},
+      {"p.xml.tmp" + self + "-78", file, true, true},
+      {"p.xml.tmp" + dead + "-3x", file, false, false},
+      {"p.xml.tmp" + dead, file, false, false},
+      {"p.xml.tmpnotes", file, true, false},
+      {"other.xml.tmp" + dead + "-1", file, false, false},
+      {"p.xml.tmp" + dead + "-5", folderEntry, true, false},
+      {"p.xml.tmp" + dead + "-6", link, true, false},
+  };
+  std::vector<std::string> expected{"outside", "p.xml"};
+  for (const auto& c : cases) {
+    const fs::path path = folder.file(c.name);
+    if (c.kind == file) kpl_test::writeBytes(path, "partial");
+    if (c.kind == folderEntry) fs::create_directory(path);
+    if (c.kind == link) fs::create_symlink(folder.file("outside"), path);
+    if (c.old && c.kind != link) {
+      fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    if (!c.removed) expected.push_back(c.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  ProfileFile profile;
+  fill(profile, 'p', 5);
+  ASSERT_TRUE(profile.saveAs(folder.widePath("p.xml")));
+  std::vector<std::string> actual = folder.entries();
+  std::sort(actual.begin(), actual.end());
+  EXPECT_EQ(actual, expected);
+  EXPECT_EQ(kpl_test::readBytes(folder.file("outside")), "kept");
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ struct WriteCase {
   int encoding;
   bool asLine;
   std::string bytes;
+  bool narrowText = false;  // hand the text in as a narrow string (units below 0x100)
 };
 
 std::ostream& operator<<(std::ostream& out, const WriteCase& c) { return out << c.name; }
@@ -135,13 +136,19 @@ const WriteCase c_writeCases[] = {
     {"chinese utf-8", u"设置", BaseStream::c_utf8, false, "\xe8\xae\xbe\xe7\xbd\xae"},
     {"utf-16 little-endian", u"\u8bbe\n", BaseStream::c_utf16, false, std::string("\xbe\x8b\r\0\n\0", 6)},
     {"ascii in the code page", u"ab\n", BaseStream::c_ansi, false, "ab\r\n"},
+    {"narrow text in utf-16 is widened", u"narrow text, longer than its buffer\n", BaseStream::c_utf16, false,
+     std::string("n\0a\0r\0r\0o\0w\0 \0t\0e\0x\0t\0,\0 \0l\0o\0n\0g\0e\0r\0 \0t\0h\0a\0n\0 \0i\0t\0s\0 "
+                 "\0b\0u\0f\0f\0e\0r\0\r\0\n\0",
+                 74),
+     true},
 };
 
 class WriteText : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteText, ToFileAndMemory) {
   const WriteCase& c = GetParam();
-  const String text(c.text.data(), static_cast<uintc>(c.text.size()));
+  const String text =
+      c.narrowText ? kpl_test::narrow(c.text) : String(c.text.data(), static_cast<uintc>(c.text.size()));
   TempFolder folder;
   {
     File file;

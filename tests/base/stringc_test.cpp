@@ -154,6 +154,17 @@ TEST_F(CodePage, RoundTripInAUtf8Locale) {
   EXPECT_TRUE(g_logged.empty());
 }
 
+// Like the platform's conversions measured to the terminator, both stop at the first zero.
+TEST_F(CodePage, AnEmbeddedZeroEndsTheText) {
+  useLocale("C.UTF-8");
+  const String w = StringC::strToWStr(String("ab\0cd", 5));
+  EXPECT_EQ(wide(w), u"ab");
+  const String n = StringC::wstrToStr(String(u"\u00e9\0x", 3));
+  EXPECT_EQ(bytes(n), "\xC3\xA9");
+  EXPECT_TRUE(StringC::strToWStr(String("\0z", 2)).isEmpty());
+  EXPECT_TRUE(g_logged.empty());
+}
+
 TEST_F(CodePage, EmptyInputsGiveEmptyResultsWithoutALogLine) {
   useLocale("C.UTF-8");
   EXPECT_TRUE(StringC::strToWStr(String("")).isEmpty());

@@ -65,6 +65,16 @@ TEST(XmlStringParse, CutsALineIntoTokens) {
   }
 }
 
+TEST(XmlStringParse, NarrowTextIsCutLikeItsWideForm) {
+  const std::u16string text = u"<profile version='1.0'>";
+  XmlStringParse fromWide(String(text.c_str()), 1);
+  XmlStringParse fromNarrow(kpl_test::narrow(text), 1);
+  for (ParseToken w = fromWide.firstToken(), n = fromNarrow.firstToken();
+       !w.text.isEmpty() || !n.text.isEmpty(); w = fromWide.nextToken(), n = fromNarrow.nextToken()) {
+    EXPECT_EQ(describe(n), describe(w));
+  }
+}
+
 TEST(ParseString, WordsAreLettersAndDigits) {
   kpl::ParseString parse(u"9a_b", 1);
   EXPECT_EQ(describe(parse.firstToken()), "word:9a@1.1");
@@ -174,6 +184,9 @@ TEST(XmlLoad, FailureKeepsTheCompletedChildren) {
   Xml document;
   EXPECT_FALSE(loadText(document, "<?xml version='1.0'?><a k='1'><b/><c><d/></c><e><f/>"));
   EXPECT_EQ(dump(document.root()), "a[k=1]{b,c{d}}");
+  // The text run that ran into the end of the input empties the text it replaces.
+  EXPECT_FALSE(loadText(document, "<?xml version='1.0'?><a>first<b/>second"));
+  EXPECT_EQ(dump(document.root()), "a{b}");
 }
 
 TEST(XmlLoad, FailureBeforeTheRootKeepsThePreviousRoot) {
@@ -283,10 +296,12 @@ TEST(Entities, DecodeTable) {
       {u"&#65;&unknown;&", u"&#65;&unknown;&"},
       {u"&am&amp;", u"&am&"},
       {u"&&lt;", u"&<"},
+      {u"a text longer than one buffer &gt; more", u"a text longer than one buffer > more"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(utf8(c.in));
     EXPECT_EQ(utf8(kpl::decodeEntities(c.in)), utf8(c.out));
+    EXPECT_EQ(utf8(kpl::decodeEntities(kpl_test::narrow(c.in))), utf8(c.out));
   }
 }
 

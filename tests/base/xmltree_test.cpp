@@ -46,6 +46,9 @@ TEST(Token, SplitsAtDelimiters) {
       pieces.push_back(utf8(piece));
     }
     EXPECT_EQ(pieces, c.pieces);
+    Token narrowToken(kpl_test::narrow(c.text), kpl_test::narrow(c.delimiter));
+    for (const std::string& piece : c.pieces) EXPECT_EQ(utf8(narrowToken.next()), piece);
+    EXPECT_TRUE(narrowToken.next().isEmpty());
   }
 }
 
@@ -194,9 +197,29 @@ TEST(XmlElement, MakePathCreatesMissingElements) {
   EXPECT_EQ(element.findPath(u"net>proxy>port"), port);
 }
 
-// An element that cannot take the name would never be found again.
-TEST(XmlElement, MakePathRefusesInvalidNames) {
-  const char16_t* paths[] = {u"a b", u"ok>x:y", u"a]", u"a b[2]"};
+TEST(XmlElement, MakePathAppendsOnlyTheMissingSameNamedChildren) {
+  XmlElement element;
+  element.addChild(u"a")->setText(u"first");
+  element.addChild(u"x");
+  XmlElement* third = element.makePath(u"a[3]");
+  EXPECT_EQ(childNames(element), (std::vector<std::string>{"a", "x", "a", "a"}));
+  EXPECT_EQ(third, element.children()[3].pointer());
+  EXPECT_EQ(utf8(element.findPath(u"a")->text()), "first");
+}
+
+TEST(XmlElement, MakePathIndexesUpToTheLimit) {
+  XmlElement element;
+  const String highest = u"a[" + kpl::numToStr(XmlElement::c_maxPathIndex) + u"]";
+  XmlElement* last = element.makePath(highest);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(element.childCount(), XmlElement::c_maxPathIndex);
+  EXPECT_EQ(element.findPath(highest), last);
+}
+
+// An element that cannot take the name would never be found again; an absurd
+// index would fill the memory.
+TEST(XmlElement, MakePathRefusesInvalidNamesAndAbsurdIndexes) {
+  const char16_t* paths[] = {u"a b", u"ok>x:y", u"a]", u"a b[2]", u"a[10001]", u"ok>a[4000000000]"};
   for (const char16_t* path : paths) {
     SCOPED_TRACE(utf8(path));
     XmlElement element;

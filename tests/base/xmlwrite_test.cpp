@@ -201,12 +201,14 @@ TEST(Entities, EncodeTable) {
       {u"a&&b<<c", "a&amp;&amp;b&lt;&lt;c"},
       {u"&amp;", "&amp;amp;"},
       {u"'\">", "&apos;&quot;&gt;"},
+      {u"a value longer than one buffer < more", "a value longer than one buffer &lt; more"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
     const String encoded = kpl::encodeEntities(c.in);
     EXPECT_EQ(utf8(encoded), c.out);
     EXPECT_EQ(utf8(kpl::decodeEntities(encoded)), utf8(c.in));
+    EXPECT_EQ(utf8(kpl::encodeEntities(kpl_test::narrow(c.in))), c.out);
   }
 }
 

@@ -15,7 +15,8 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // go into a new file in the same folder, which replaces path only once all of
 // them are on disk. false on any failure; the new file is then removed. A
 // path that exists must be a regular file we may write; a symbolic link is
-// kept and its target replaced.
+// kept and its target replaced. New files left beside it by saves that died
+// midway (dead process, or older than ten minutes) are removed first.
 bool replaceFile(const std::string& path, const void* data, std::size_t size);
 
 }  // namespace kpl::os

@@ -1,13 +1,16 @@
 // File services on POSIX systems.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 #include "file_os.h"
 
@@ -43,11 +46,57 @@ void syncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+const char c_temporaryMark[] = ".tmp";
+
+// A save that has run this long has died; no live one takes more than seconds.
+constexpr std::time_t c_staleAfterSeconds = 10 * 60;
+
+bool isDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The process id in a temporary's name "<name>.tmp<pid>-<n>", or 0 when the
+// entry is not one of ours for that name.
+pid_t temporaryOwner(const std::string& entry, const std::string& name) {
+  const std::string prefix = name + c_temporaryMark;
+  if (entry.compare(0, prefix.size(), prefix) != 0) return 0;
+  const std::string rest = entry.substr(prefix.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string::npos || !isDigits(rest.substr(0, dash)) || !isDigits(rest.substr(dash + 1)))
+    return 0;
+  if (dash > 9) return 0;  // more digits than any process id has, and than stol takes
+  return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+
+bool isDeadProcess(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Removes what saves of target that died midway left behind: our own files of
+// our own name pattern, from processes that are gone or old enough that no
+// save can still be writing them.
+void removeStaleTemporaries(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* folder = ::opendir(folderOf(target).c_str());
+  if (folder == nullptr) return;
+  const int folderFd = ::dirfd(folder);
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(folder)) {
+    const pid_t owner = temporaryOwner(entry->d_name, name);
+    if (owner <= 0) continue;
+    struct stat info {};
+    if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    const bool old = now - info.st_mtime > c_staleAfterSeconds;
+    if (old || isDeadProcess(owner)) ::unlinkat(folderFd, entry->d_name, 0);
+  }
+  ::closedir(folder);
+}
+
 // A new file beside target with a name no other save uses at the same time.
 int createTemporary(const std::string& target, mode_t mode, std::string& temporary) {
   static std::atomic<unsigned> s_counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(s_counter++);
+    temporary = target + c_temporaryMark + std::to_string(::getpid()) + "-" + std::to_string(s_counter++);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -79,6 +128,7 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size) {
     target = resolved;
   }
   const mode_t mode = exists ? (old.st_mode & 07777) : 0666;
+  removeStaleTemporaries(target);
   std::string temporary;
   const int fd = createTemporary(target, mode, temporary);
   if (fd < 0) return false;
