@@ -3,7 +3,8 @@
 // opens a file as a device with an id, plays it without waiting (once or
 // looping), and answers questions about it. Every operation returns an error
 // number, 0 for success; errorText turns a number into a text for the user.
-// Each platform has its own back end (GStreamer on Linux).
+// No operation throws: the object that drives it is called across a module
+// boundary. Each platform has its own back end (GStreamer on Linux).
 
 #include "kpl/types_kpl.h"
 

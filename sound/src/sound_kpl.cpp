@@ -1,5 +1,6 @@
 #include "sound_kpl.h"
 
+#include <new>
 #include <string_view>
 
 #include "kpl/assert_kpl.h"
@@ -65,7 +66,12 @@ std::int32_t Sound::open(const wchar* path) {
     recordError(error);
     return 0;
   }
-  m_fileName = path;
+  // The name is kept, never read: a copy that finds no memory costs nothing but
+  // the copy, and must not throw out of the module.
+  try {
+    m_fileName = path;
+  } catch (const std::bad_alloc&) {
+  }
   return 1;
 }
 

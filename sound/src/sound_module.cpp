@@ -2,7 +2,6 @@
 // sound device. The module cannot tell when it may be unloaded, so it offers
 // no kplCanUnLoad and stays loaded for the life of the process.
 
-#include <new>
 #include <string_view>
 
 #include "gstreamer/gst_sound_device.h"
@@ -18,7 +17,7 @@ extern "C" std::int32_t KPLI_CALL kplGetClassObject(const kpl::wchar* interfaceN
   try {
     kpl::Sound* sound = new kpl::Sound(kpl::gstreamerSoundDevice());
     return sound->queryInterface(interfaceName, ppv);
-  } catch (const std::bad_alloc&) {
+  } catch (...) {  // no memory, or no thread for the device
     return 0;
   }
 }

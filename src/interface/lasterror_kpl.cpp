@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "boundary.h"
 #include "codelock_kpl.h"
 #include "kpl/assert_kpl.h"
 #include "kpl/string_kpl.h"
@@ -62,18 +63,30 @@ void KPLI_CALL kplISetLastError(std::int32_t code, const char16_t* text) {
   if (!KPL_ASSERT(text != c_null)) {
     text = u"";
   }
-  // Copied before locking, so the lock covers only the map operation.
-  const kpl::String copy(text);
-  kpl::g_store.set(kpl::currentThreadId(), code, copy);
+  // The store reports no failures: without memory for the record, the error is lost.
+  kpl::callAtBoundary(
+      [code, text] {
+        // Copied before locking, so the lock covers only the map operation.
+        const kpl::String copy(text);
+        kpl::g_store.set(kpl::currentThreadId(), code, copy);
+      },
+      [] {});
 }
 
-std::int32_t KPLI_CALL kplIGetLastError() { return kpl::g_store.code(kpl::currentThreadId()); }
+std::int32_t KPLI_CALL kplIGetLastError() {
+  return kpl::callAtBoundary([] { return kpl::g_store.code(kpl::currentThreadId()); },
+                             [] { return std::int32_t{0}; });
+}
 
 const char16_t* KPLI_CALL kplIGetLastErrorStr() {
-  // The caller gets characters that this thread alone keeps alive: another thread
-  // that empties the store cannot free them under the caller's feet.
-  thread_local kpl::String t_text;
-  t_text = kpl::g_store.text(kpl::currentThreadId());
-  return t_text.data();
+  return kpl::callAtBoundary(
+      [] {
+        // The caller gets characters that this thread alone keeps alive: another thread
+        // that empties the store cannot free them under the caller's feet.
+        thread_local kpl::String t_text;
+        t_text = kpl::g_store.text(kpl::currentThreadId());
+        return t_text.data();
+      },
+      [] { return u""; });
 }
 }

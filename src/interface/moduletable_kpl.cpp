@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "boundary.h"
 #include "kpl/path_kpl.h"
 #include "kpl/string_kpl.h"
 #include "kplinterface/iclass.h"
@@ -135,7 +136,8 @@ bool tryFreeModule(ModuleHandle module) {
     recordError(KPLI_ERROR_NO_FUNCTION);
     return false;
   }
-  if (canUnLoad() == 0) {
+  // A module whose answer is an exception has not agreed to go.
+  if (callAtBoundary(canUnLoad, [] { return 0; }) == 0) {
     recordError(KPLI_ERROR_HAS_REFERENCE);
     return false;
   }
@@ -155,22 +157,31 @@ std::int32_t KPLI_CALL kplICreateInstance(const char16_t* name, const char16_t* 
     return 0;
   }
   *out = c_null;
-  kpl::ModuleHandle module = kpl::findOrLoadModule(name, version, flag);
-  if (module == c_null) {
-    kpl::recordError(KPLI_ERROR_FILE_NOT_FOUND);
-    return 0;
-  }
-  const auto getClassObject =
-      reinterpret_cast<kpl::GetClassObjectFunc>(kpl::findModuleFunction(module, "kplGetClassObject"));
-  if (getClassObject == c_null) {
-    kpl::recordError(KPLI_ERROR_NO_FUNCTION);
-    return 0;
-  }
-  if (getClassObject(interfaceName, out) == 0) {
-    kpl::recordError(KPLI_ERROR_NO_INSTANCE);
-    return 0;
-  }
-  return 1;
+  return kpl::callAtBoundary(
+      [=]() -> std::int32_t {
+        kpl::ModuleHandle module = kpl::findOrLoadModule(name, version, flag);
+        if (module == c_null) {
+          kpl::recordError(KPLI_ERROR_FILE_NOT_FOUND);
+          return 0;
+        }
+        const auto getClassObject =
+            reinterpret_cast<kpl::GetClassObjectFunc>(kpl::findModuleFunction(module, "kplGetClassObject"));
+        if (getClassObject == c_null) {
+          kpl::recordError(KPLI_ERROR_NO_FUNCTION);
+          return 0;
+        }
+        if (getClassObject(interfaceName, out) == 0) {
+          kpl::recordError(KPLI_ERROR_NO_INSTANCE);
+          return 0;
+        }
+        return 1;
+      },
+      // Out of memory here, or a module that throws: no object for the caller.
+      [out]() -> std::int32_t {
+        *out = c_null;
+        kpl::recordError(KPLI_ERROR_NO_INSTANCE);
+        return 0;
+      });
 }
 
 std::int32_t KPLI_CALL kplITryUnLoad(const char16_t* name, const char16_t* version, std::int32_t flag) {

@@ -1,5 +1,7 @@
 #pragma once
 // Names each case of a parameterised test after the `label` field of its record.
+// (Each record type also gets a PrintTo that prints the label, so that failures
+// and test lists do not show the record as bytes.)
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -50,6 +51,8 @@ struct SetCase {
   std::int32_t code;
   std::u16string text;
 };
+
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.label; }
 
 class LastErrorSet : public ::testing::TestWithParam<SetCase> {};
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "bylabel.h"
@@ -76,6 +77,8 @@ struct ArgumentCase {
   std::int32_t code;
 };
 
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.label; }
+
 class CreateArguments : public ModuleTable, public ::testing::WithParamInterface<ArgumentCase> {};
 
 TEST_P(CreateArguments, AreCheckedBeforeLoading) {
@@ -121,6 +124,8 @@ struct CreateCase {
   const char* file;  // the module file that stays loaded, if any
 };
 
+void PrintTo(const CreateCase& c, std::ostream* os) { *os << c.label; }
+
 class CreateResults : public ModuleTable, public ::testing::WithParamInterface<CreateCase> {};
 
 TEST_P(CreateResults, ReportEachOutcome) {
@@ -150,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  u"can not create instance", "kpltest_good-1.so"},
                       CreateCase{"moduleRefuses", u"kpltest_refuse", u"ITest", 0, KPLI_ERROR_NO_INSTANCE,
                                  u"can not create instance", "kpltest_refuse-1.so"},
+                      CreateCase{"moduleThrows", u"kpltest_throw", u"ITest", 0, KPLI_ERROR_NO_INSTANCE,
+                                 u"can not create instance", "kpltest_throw-1.so"},
                       CreateCase{"noClassObject", u"kpltest_noentry", u"ITest", 0, KPLI_ERROR_NO_FUNCTION,
                                  u"no interface function in module", "kpltest_noentry-1.so"},
                       CreateCase{"unresolvedSymbol", u"kpltest_unresolved", u"ITest", 0,
@@ -170,6 +177,8 @@ struct FileCase {
   std::int32_t flag;
   const char* tag;  // of the file loaded; null: none is found
 };
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.label; }
 
 class ModuleFiles : public ModuleTable, public ::testing::WithParamInterface<FileCase> {};
 
@@ -255,6 +264,8 @@ struct UnloadArgumentCase {
   std::int32_t result;
 };
 
+void PrintTo(const UnloadArgumentCase& c, std::ostream* os) { *os << c.label; }
+
 class UnloadArguments : public ModuleTable, public ::testing::WithParamInterface<UnloadArgumentCase> {};
 
 TEST_P(UnloadArguments, AreChecked) {
@@ -286,6 +297,8 @@ struct RefusedUnloadCase {
   const char16_t* text;
 };
 
+void PrintTo(const RefusedUnloadCase& c, std::ostream* os) { *os << c.label; }
+
 class RefusedUnload : public ModuleTable, public ::testing::WithParamInterface<RefusedUnloadCase> {};
 
 TEST_P(RefusedUnload, KeepsTheModuleListedAndLoaded) {
@@ -308,6 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
                                         KPLI_ERROR_NO_FUNCTION, u"no interface function in module"},
                       RefusedUnloadCase{"noCanUnLoadButClassObject", u"kpltest_refuse", "kpltest_refuse-1.so",
                                         KPLI_ERROR_NO_FUNCTION, u"no interface function in module"},
+                      RefusedUnloadCase{"canUnLoadThrows", u"kpltest_throw", "kpltest_throw-1.so",
+                                        KPLI_ERROR_HAS_REFERENCE, u"module already has reference"},
                       RefusedUnloadCase{"stillReferenced", u"kpltest_busy", "kpltest_busy-1.so",
                                         KPLI_ERROR_HAS_REFERENCE, u"module already has reference"}),
     kpltest::ByLabel());
@@ -326,6 +341,7 @@ TEST_F(ModuleTable, UnloadingEveryModuleRemovesExactlyThoseThatAgree) {
   constexpr std::int32_t c_flag = 21;  // entries of this test only, appended after any others
   void* out = nullptr;
   kplICreateInstance(u"kpltest_noentry", u"1", c_flag, u"ITest", &out);
+  kplICreateInstance(u"kpltest_throw", u"1", c_flag, u"ITest", &out);  // its kplCanUnLoad throws
   expectCreates(u"kpltest_good", u"1", c_flag, "1");
   expectCreates(u"kpltest_busy", u"1", c_flag, "busy");
   kplISetLastError(c_untouchedCode, c_untouchedText);
@@ -335,6 +351,7 @@ TEST_F(ModuleTable, UnloadingEveryModuleRemovesExactlyThoseThatAgree) {
   expectError(KPLI_ERROR_HAS_REFERENCE, u"module already has reference");
   EXPECT_FALSE(isLoaded("kpltest_good-1.so"));
   EXPECT_TRUE(isLoaded("kpltest_noentry-1.so"));
+  EXPECT_TRUE(isLoaded("kpltest_throw-1.so"));
   EXPECT_TRUE(isLoaded("kpltest_busy-1.so"));
 
   kplISetLastError(c_untouchedCode, c_untouchedText);
@@ -342,6 +359,7 @@ TEST_F(ModuleTable, UnloadingEveryModuleRemovesExactlyThoseThatAgree) {
   expectUntouched();
   EXPECT_EQ(0, kplITryUnLoad(u"kpltest_busy", u"1", c_flag)) << "still listed";
   EXPECT_EQ(0, kplITryUnLoad(u"kpltest_noentry", u"1", c_flag)) << "still listed";
+  EXPECT_EQ(0, kplITryUnLoad(u"kpltest_throw", u"1", c_flag)) << "still listed";
 }
 
 }  // namespace

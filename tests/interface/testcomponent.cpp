@@ -1,9 +1,12 @@
 // One source for every test component; the build selects each module's behaviour:
-//   KPLTEST_CLASS_OBJECT  0: no kplGetClassObject, 1: one that refuses, 2: one that creates
+//   KPLTEST_CLASS_OBJECT  0: no kplGetClassObject, 1: one that refuses, 2: one that creates,
+//                         3: one that throws
 //   KPLTEST_CAN_UNLOAD    absent: no kplCanUnLoad, else its answer
+//   KPLTEST_CAN_UNLOAD_THROWS  defined: a kplCanUnLoad that throws
 //   KPLTEST_UNRESOLVED    defined: kplGetClassObject calls a function that no library defines
 //   KPLTEST_TAG           the text tag() answers
 
+#include <stdexcept>
 #include <string>
 
 #include "itest.h"
@@ -52,7 +55,12 @@ std::int32_t KPLI_CALL kplGetClassObject(const kpl::wchar* interfaceName, void**
 #ifdef KPLTEST_UNRESOLVED
   kplTestFunctionNobodyDefines();
 #endif
-#if KPLTEST_CLASS_OBJECT == 2
+#if KPLTEST_CLASS_OBJECT == 3
+  static_cast<void>(interfaceName);
+  static int halfMade = 0;
+  *out = &halfMade;  // the caller must not be left holding this
+  throw std::runtime_error("kplGetClassObject breaks the contract");
+#elif KPLTEST_CLASS_OBJECT == 2
   auto* object = new TestObject;
   if (object->queryInterface(interfaceName, out) == 0) {
     delete object;
@@ -68,4 +76,8 @@ std::int32_t KPLI_CALL kplGetClassObject(const kpl::wchar* interfaceName, void**
 
 #ifdef KPLTEST_CAN_UNLOAD
 std::int32_t KPLI_CALL kplCanUnLoad() { return KPLTEST_CAN_UNLOAD; }
+#endif
+
+#ifdef KPLTEST_CAN_UNLOAD_THROWS
+std::int32_t KPLI_CALL kplCanUnLoad() { throw std::runtime_error("kplCanUnLoad breaks the contract"); }
 #endif

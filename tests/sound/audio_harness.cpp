@@ -117,6 +117,10 @@ bool ChildProcess::running() {
   return true;
 }
 
+void ChildProcess::signal(int signal) {
+  if (m_pid > 0) kill(m_pid, signal);
+}
+
 void ChildProcess::stop(int signal) {
   if (m_pid <= 0) return;
   kill(m_pid, signal);
@@ -158,6 +162,7 @@ PulseServer::PulseServer(const std::string& folder)
 }
 
 PulseServer::~PulseServer() {
+  thaw();  // a stopped process would keep SIGTERM pending for ever
   m_process.stop(SIGTERM);
   unsetenv("PULSE_SERVER");
 }
@@ -166,6 +171,10 @@ bool PulseServer::waitReady() {
   return m_process.started() && waitFor(10.0, [this] { return !m_process.running() || accepts(m_socket); }) &&
          m_process.running();
 }
+
+void PulseServer::freeze() { m_process.signal(SIGSTOP); }
+
+void PulseServer::thaw() { m_process.signal(SIGCONT); }
 
 std::string PulseServer::log() const {
   std::ifstream in(m_folder + "/pulseaudio.log");

@@ -28,6 +28,8 @@ class ChildProcess {
 
   bool started() const { return m_pid > 0; }
   bool running();
+  // Sends signal and returns.
+  void signal(int signal);
   // Sends signal and waits for the process to end.
   void stop(int signal);
 
@@ -43,6 +45,10 @@ class PulseServer {
   ~PulseServer();
   // Whether the server accepts connections (waits a few seconds for it).
   bool waitReady();
+  // Stops the server where it is, so that its clients wait for answers that do
+  // not come, and lets it go on again.
+  void freeze();
+  void thaw();
   std::string log() const;
 
  private:

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -269,6 +271,72 @@ INSTANTIATE_TEST_SUITE_P(Files, SoundOpenFailureTest,
                                            OpenFailure{"EmptyPath", "", kSoundFileNotFound}),
                          [](const ::testing::TestParamInfo<OpenFailure>& param) { return param.param.name; });
 
+// The number of files this process has open.
+std::size_t openFileCount() {
+  return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+}
+
+// Every open builds a pipeline with its own bus and sound server connection;
+// closing, failing or reopening must take all of it down again.
+TEST_F(SoundBackendTest, OpensLeaveNothingBehind) {
+  const std::string tone = makeTone("tone", 0.3, true);
+  const std::string text = folder + "/notes.mp3";
+  std::ofstream(text) << "These are notes, not music.\n";
+  const std::string paths[] = {tone, folder + "/missing.mp3", text};
+  auto openEach = [&] {
+    for (const std::string& path : paths) {
+      if (open(path) == 1) sound->play(0);
+    }
+    sound->close();
+    sound->isStopped();  // answered once the device has done all the closing asked before
+  };
+  openEach();  // the first round loads what stays loaded
+  const std::size_t before = openFileCount();
+  constexpr int kRounds = 10;
+  for (int round = 0; round < kRounds; ++round) openEach();
+  EXPECT_LT(openFileCount(), before + kRounds) << "files are left open by every round";
+}
+
+// A sound server that stops answering: libpulse waits half a minute for each
+// answer, the caller of the device only a few seconds.
+TEST_F(SoundBackendTest, AHangingServerHoldsNoCallForLong) {
+  constexpr double kWellBelowTheServerTimeout = 8.0;
+  const std::string tone = makeTone("tone", 3.0, false);
+  ASSERT_EQ(1, open(tone));
+  ASSERT_EQ(1, sound->play(1));
+  sleepFor(0.5);
+  server->freeze();
+  sleepFor(0.2);
+
+  struct Call {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Call calls[] = {
+      {"stop", [this] { sound->stop(); }},
+      {"close", [this] { sound->close(); }},
+      {"open",
+       [&] {
+         kplISetLastError(0, u"");
+         EXPECT_EQ(0, open(tone));
+         EXPECT_EQ(std::int32_t(kSoundNotReady), kplIGetLastError());
+       }},
+      {"isStopped", [this] { EXPECT_EQ(1, sound->isStopped()); }},
+  };
+  for (const Call& call : calls) {
+    const auto start = std::chrono::steady_clock::now();
+    call.run();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), kWellBelowTheServerTimeout) << call.name;
+  }
+
+  // Once the server answers again, so does the device.
+  server->thaw();
+  ASSERT_EQ(1, open(tone)) << "last error " << kplIGetLastError();
+  ASSERT_EQ(1, sound->play(0));
+  EXPECT_EQ(0, sound->isStopped());
+}
+
 // No server at all: the program must stay silent, not fail.
 class SoundWithoutServerTest : public AudioFolderTest {
  protected:
@@ -313,7 +381,11 @@ TEST_P(ShippedSoundTest, OpensWithItsLength) {
 INSTANTIATE_TEST_SUITE_P(Resource, ShippedSoundTest,
                          ::testing::Values(ShippedSound{"relax.mp3", 30000, 60000},
                                            ShippedSound{"relaxNotice.mp3", 200, 3000},
-                                           ShippedSound{"relaxEnd.mp3", 500, 5000}));
+                                           ShippedSound{"relaxEnd.mp3", 500, 5000}),
+                         [](const ::testing::TestParamInfo<ShippedSound>& param) {
+                           const std::string file = param.param.file;
+                           return file.substr(0, file.find('.'));
+                         });
 
 }  // namespace
 }  // namespace kpl::test

@@ -66,7 +66,16 @@ TEST(SoundLifetime, NewObjectFirstReleaseReturnsOneAndDestroys) {
   EXPECT_TRUE(device.calls.empty());  // nothing was open, so nothing to close
 }
 
+// Names each case of a table after its label.
+struct ByLabel {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& tested) const {
+    return tested.param.label;
+  }
+};
+
 struct NameCase {
+  const char* label;
   const char16_t* name;
   std::int32_t result;
 };
@@ -97,9 +106,12 @@ TEST_P(SoundQueryInterfaceTest, AnswersOnlyItsTwoNamesExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SoundQueryInterfaceTest,
-                         ::testing::Values(NameCase{u"IClass", 1}, NameCase{u"ISound", 1},
-                                           NameCase{u"isound", 0}, NameCase{u"ISound ", 0},
-                                           NameCase{u"ISoun", 0}, NameCase{u"", 0}, NameCase{nullptr, 0}));
+                         ::testing::Values(NameCase{"IClass", u"IClass", 1}, NameCase{"ISound", u"ISound", 1},
+                                           NameCase{"lowerCase", u"isound", 0},
+                                           NameCase{"trailingSpace", u"ISound ", 0},
+                                           NameCase{"prefix", u"ISoun", 0}, NameCase{"empty", u"", 0},
+                                           NameCase{"null", nullptr, 0}),
+                         ByLabel());
 
 std::string g_failedAssertion;
 
@@ -150,6 +162,7 @@ TEST_F(SoundTest, ErrorTextIsCutToTheBufferOf256) {
 }
 
 struct PlayCase {
+  const char* label;
   std::int32_t repeat;
   const char* call;
 };
@@ -166,8 +179,11 @@ TEST_P(SoundPlayTest, LoopsForEveryNonZeroRepeat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Repeats, SoundPlayTest,
-                         ::testing::Values(PlayCase{0, "play once 7"}, PlayCase{1, "play loop 7"},
-                                           PlayCase{-1, "play loop 7"}, PlayCase{2, "play loop 7"}));
+                         ::testing::Values(PlayCase{"once", 0, "play once 7"},
+                                           PlayCase{"one", 1, "play loop 7"},
+                                           PlayCase{"minusOne", -1, "play loop 7"},
+                                           PlayCase{"two", 2, "play loop 7"}),
+                         ByLabel());
 
 TEST_F(SoundTest, FailedPlayRecordsTheDeviceText) {
   openFile();
@@ -213,6 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, SoundControlTest,
                          [](const ::testing::TestParamInfo<ControlCase>& param) { return param.param.name; });
 
 struct ModeCase {
+  const char* label;
   Mode mode;
   uintc error;
   std::int32_t stopped;
@@ -236,9 +253,11 @@ TEST_P(SoundModeTest, AnswersFromTheDeviceModeAndYesWhenItCannotTell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SoundModeTest,
-                         ::testing::Values(ModeCase{Mode::stopped, 0, 1, 0}, ModeCase{Mode::playing, 0, 0, 0},
-                                           ModeCase{Mode::paused, 0, 0, 1},
-                                           ModeCase{Mode::playing, 0x109, 1, 1}));
+                         ::testing::Values(ModeCase{"stopped", Mode::stopped, 0, 1, 0},
+                                           ModeCase{"playing", Mode::playing, 0, 0, 0},
+                                           ModeCase{"paused", Mode::paused, 0, 0, 1},
+                                           ModeCase{"queryFails", Mode::playing, 0x109, 1, 1}),
+                         ByLabel());
 
 TEST_F(SoundTest, PositionAndLengthAreTheDeviceValuesOrZero) {
   openFile();

@@ -14,14 +14,19 @@ namespace {
 constexpr guint kPlayFlagAudio = 1u << 1;
 constexpr guint kPlayFlagSoftVolume = 1u << 4;
 
-constexpr GstClockTime kReadyTimeout = 5 * GST_SECOND;
+// Below the device's wait for an answer, so that a slow preroll is reported as such.
+constexpr GstClockTime kReadyTimeout = 3 * GST_SECOND;
 
 // Only the end of a stream, errors and finished state changes matter; dropping
 // everything else keeps a bus that nobody polls for minutes from growing.
 GstBusSyncReply keepWhatMatters(GstBus*, GstMessage* message, gpointer) {
   const GstMessageType kept =
       static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE);
-  return (GST_MESSAGE_TYPE(message) & kept) != 0 ? GST_BUS_PASS : GST_BUS_DROP;
+  if ((GST_MESSAGE_TYPE(message) & kept) != 0) return GST_BUS_PASS;
+  // A dropped message is the handler's to free; each one holds a reference to
+  // the element that posted it, so forgetting it keeps the whole pipeline alive.
+  gst_message_unref(message);
+  return GST_BUS_DROP;
 }
 
 uintc errorOfStream(const GError* error) {
@@ -109,9 +114,12 @@ GstPlayer::~GstPlayer() {
   // READY first: it joins the streaming threads, also those of a next loop
   // being set up, while the sound output is still there to answer them (the
   // pulse sink drops its connection only on the way to NULL). After it the
-  // signal handler cannot run any more.
+  // signal handler cannot run any more. A pipeline already down (a failed
+  // preroll) is not taken up to READY, which would open the output again.
   m_looping = false;
-  gst_element_set_state(m_playbin, GST_STATE_READY);
+  GstState current = GST_STATE_NULL;
+  gst_element_get_state(m_playbin, &current, c_null, 0);  // timeout 0: the state now, no waiting
+  if (current != GST_STATE_NULL) gst_element_set_state(m_playbin, GST_STATE_READY);
   gst_element_set_state(m_playbin, GST_STATE_NULL);
   gst_bus_set_sync_handler(m_bus, c_null, c_null, c_null);
   gst_object_unref(m_bus);

@@ -1,7 +1,9 @@
 #pragma once
 // One open sound device of the GStreamer back end: a playbin for one file URI,
 // prerolled to PAUSED. Nothing runs a main loop for it: every operation first
-// reads what the pipeline reported on its bus (end of stream, errors).
+// reads what the pipeline reported on its bus (end of stream, errors). Its
+// operations may wait for the sound server; GstSoundDevice calls them on its
+// worker thread only.
 //
 // Looping is gapless: when playbin is about to finish the file it gets the
 // same URI again as its next stream.

@@ -2,6 +2,11 @@
 // The sound device of Linux desktops: each open device is a GStreamer playbin
 // that plays into the desktop's sound server. Ids count up from 1 and skip ids
 // still in use. Safe to use from several threads.
+//
+// The pipelines live on a worker thread of the device, and every call waits for
+// the worker's answer for a few seconds at most: a sound server that hangs makes
+// calls fail with kSoundNotReady instead of stopping the caller's thread. close
+// does not wait at all.
 
 #include <memory>
 
