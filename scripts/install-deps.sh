@@ -10,12 +10,18 @@ packages=(
   # Qt 6 + X11 back end
   qt6-base-dev libx11-dev libxext-dev libxss-dev libxcb1-dev
   fonts-liberation2 fonts-arphic-uming
+  # X11 desktop services: screens, beep
+  libxrandr-dev libpulse-dev
   # sound component (GStreamer) and its audio tests
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame
   # headless desktop for end-to-end tests, the demo and the benchmarks
   xvfb openbox trayer dbus-daemon dbus-bin dunst xdotool x11-utils
   x11-xserver-utils imagemagick xterm procps
+  # icon rendering (scripts/make-icons.sh: ImageMagick reads SVG through rsvg-convert)
+  librsvg2-bin
+  # reading window texts from outside in the end-to-end tests (AT-SPI)
+  at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 missing=()

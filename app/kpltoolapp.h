@@ -1,0 +1,100 @@
+#pragma once
+// The application object: the one settings record that every window reads,
+// the module directory the default sound paths are built from, and the sound
+// slot with the only three ways the program makes a sound. It starts the
+// program (InitInstance: settings, then the main window hidden to the tray)
+// and, once the event loop has ended, deletes the main window (ExitInstance).
+
+#include "kpl/string_kpl.h"
+#include "kpl/time_kpl.h"
+#include "restcycle.h"
+#include "ui/application.h"
+
+namespace kpl {
+class ISound;
+}
+class CkplToolDlg;
+
+class CkplToolApp : public ui::Application {
+ public:
+  // Default sound files, relative to the module directory.
+  static constexpr const kpl::wchar* c_relaxMusicFile = u"resource/relax.mp3";
+  static constexpr const kpl::wchar* c_relaxNoticeMusicFile = u"resource/relaxNotice.mp3";
+  static constexpr const kpl::wchar* c_relaxEndMusicFile = u"resource/relaxEnd.mp3";
+  // A sound path that asks for the default file.
+  static constexpr const kpl::wchar* c_defaultMarker = u"default";
+  static constexpr uintc c_defaultWorkTime = 3120;  // 52 minutes
+  static constexpr uintc c_defaultRelaxTime = 480;  // 8 minutes
+
+  // Texts empty, durations and times 0, both switches off, slot empty.
+  CkplToolApp();
+  CkplToolApp(const CkplToolApp&) = delete;
+  CkplToolApp& operator=(const CkplToolApp&) = delete;
+  ~CkplToolApp() override;
+
+  // Loads the settings from the executable's folder, creates the main window
+  // and hides it behind its tray icon. false when the window cannot be made,
+  // so the event loop does not run without a window or an icon.
+  bool InitInstance() override;
+  // Deletes the main window object; the event loop's exit code.
+  int ExitInstance() override;
+
+  // The values before anything is read: home mode, no rests while a
+  // full-screen program is in front, the "default" marker for every sound and
+  // durations 0 (which normalisation turns into the default lengths).
+  void ResetSettings();
+  // Marker paths become the files under the module directory; zero durations
+  // become the default lengths. Nothing else is checked.
+  void NormaliseSettings();
+
+  // Chooses the profile directory, reads the settings file, normalises the
+  // record and takes the day's first start from today's daily record, writing
+  // that record when it is missing. moduleDirectory is the executable's folder,
+  // ending in "/" (the program passes kpl::getModuleDir()).
+  void LoadSettings(const kpl::String& moduleDirectory);
+  // Writes the whole settings file from the record (after the settings dialog).
+  void SaveSettings();
+
+  // The executable's folder given to LoadSettings, ending in "/".
+  const kpl::String& moduleDirectory() const { return m_moduleDirectory; }
+
+  // The values the work/rest cycle reads, as the record holds them now.
+  RestCycleSettings cycleSettings() const;
+
+  // The sound actions; each does nothing while the slot is empty, and their
+  // results are not looked at.
+  void PlayOnce(const kpl::String& path);
+  void PlayLooping(const kpl::String& path);
+  void StopSound();
+
+  // The sound slot: the instance, or null. The slot does not count references;
+  // acquireSoundInstance and releaseSoundInstance fill and empty it.
+  kpl::ISound* sound() const { return m_sound; }
+  void setSound(kpl::ISound* instance) { m_sound = instance; }
+
+  // Back to the values of construction; an instance in the slot is released.
+  // For tests, which run many start-ups in one process.
+  void clear();
+
+  // The main window object, owned: deleted when the program shuts down.
+  CkplToolDlg* m_mainWindow = c_null;
+  kpl::String m_relaxMusic;
+  kpl::String m_relaxNoticeMusic;
+  kpl::String m_relaxEndMusic;
+  kpl::TimeCount m_workTime;
+  kpl::TimeCount m_relaxTime;
+  kpl::Time m_startupTime;
+  bool m_homeMode = false;
+  bool m_relaxAtFullScreen = false;
+  // Where the settings file and the daily records live, ending in "/".
+  kpl::String m_profileDirectory;
+  // Set by the Exit command: the next close request ends the program.
+  bool m_exitRequested = false;
+
+ private:
+  kpl::String m_moduleDirectory;
+  kpl::ISound* m_sound = c_null;
+};
+
+// The program's one application object.
+CkplToolApp& theApp();

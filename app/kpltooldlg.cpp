@@ -1,0 +1,219 @@
+#include "kpltooldlg.h"
+
+#include "kpltoolapp.h"
+#include "resources/main_window_resources.h"
+#include "soundinstance.h"
+#include "ui/backend.h"
+#include "ui/desktop_services.h"
+
+namespace {
+
+constexpr const kpl::wchar* c_tooltipWorked = u"已工作:";
+constexpr const kpl::wchar* c_tooltipRemaining = u"\n距离休息:";
+
+}  // namespace
+
+CkplToolDlg::CkplToolDlg()
+    : ui::Dialog(resources::mainWindowTemplate()),
+      m_appIcon{resources::c_idAppIcon},
+      m_trayIcon(*this, resources::c_idAppIcon),
+      m_cycle(*this) {
+  acquireSoundInstance(theApp());
+}
+
+CkplToolDlg::~CkplToolDlg() {
+  // A window still open goes without onDestroy; the watch must not outlive this object.
+  if (isWindow()) watchFullScreen(false);
+}
+
+bool CkplToolDlg::onInitDialog() {
+  ui::Dialog::onInitDialog();
+  const kpl::String aboutText = resources::loadString(resources::c_idAboutItemText);
+  if (hasSystemMenu() && !aboutText.isEmpty()) {
+    appendSystemMenuItem(0, kpl::String());
+    appendSystemMenuItem(c_sysAbout, aboutText);
+  }
+  setIcon(m_appIcon);
+  setTimer(RestCycle::c_timerId, RestCycle::c_timerPeriodMs);
+  RefreshStatusTexts(Now());
+  watchFullScreen(true);
+  return true;
+}
+
+void CkplToolDlg::HideToTray() {
+  show(ui::ShowMode::Hide);
+  setTaskbarButton(false);
+  if (!m_trayIconAdded) {
+    AddTrayIcon(c_trayHint);
+    m_trayIconAdded = true;
+  }
+}
+
+void CkplToolDlg::ShowFromTray() {
+  setTaskbarButton(true);
+  show(ui::ShowMode::Show);
+}
+
+void CkplToolDlg::AddTrayIcon(const kpl::String& text) {
+  // A tray that refuses the icon is not reported: a restarting tray host brings it back.
+  m_trayIcon.add(ui::Icon{resources::c_idAppIcon}, text);
+}
+
+kpl::String CkplToolDlg::trayTooltip() const {
+  kpl::String tooltip(c_tooltipWorked);
+  tooltip += m_cycle.workElapsed().toStr();
+  tooltip += c_tooltipRemaining;
+  tooltip += m_cycle.remainingWork().toStr();
+  return tooltip;
+}
+
+void CkplToolDlg::onOK() { HideToTray(); }
+
+void CkplToolDlg::onClose() {
+  // The default posts Cancel, which only hides the window; after Exit the
+  // window goes for good, so that posted Cancel is never delivered.
+  ui::Dialog::onClose();
+  if (!theApp().m_exitRequested) return;
+  if (m_trayIconAdded) m_trayIcon.remove();
+  destroy();
+}
+
+void CkplToolDlg::onCommand(int id) {
+  switch (id) {
+    case resources::c_idSettings:
+      OnSettings();
+      break;
+    case resources::c_idExit:
+      OnExit();
+      break;
+    case resources::c_idDelayFiveMinutes:
+      m_cycle.DelayFiveMinutes();
+      break;
+    case resources::c_idDelayPresetTime:
+      m_cycle.DelayPresetTime();
+      break;
+    case resources::c_idAbout:
+      OnAbout();
+      break;
+    default:
+      break;
+  }
+}
+
+void CkplToolDlg::onSysCommand(uintc id) {
+  const uintc command = id & 0xFFF0;
+  if (command == c_sysAbout) {
+    OnAbout();
+  } else if (command == ui::c_scMinimize) {
+    HideToTray();
+  } else {
+    ui::Dialog::onSysCommand(id);
+  }
+}
+
+void CkplToolDlg::onTimer(int) {
+  m_cycle.Tick();
+  // The desktop reports no mouse movement over the icon, so the tooltip
+  // follows every tick instead.
+  m_trayIcon.setTooltip(trayTooltip());
+}
+
+void CkplToolDlg::onDestroy() { watchFullScreen(false); }
+
+void CkplToolDlg::onAppMessage(uintc message, std::uintptr_t wparam, std::intptr_t lparam) {
+  if (message == c_msgFullScreen) {
+    m_cycle.SetFullScreen(wparam, lparam);
+  } else if (message == c_msgEndRest) {
+    m_cycle.EndRest();
+  }
+}
+
+void CkplToolDlg::onTrayNotify(int iconId, ui::TrayEvent event) {
+  switch (event) {
+    case ui::TrayEvent::MouseMove:
+      m_trayIcon.setTooltip(trayTooltip());
+      break;
+    case ui::TrayEvent::LeftButtonDown:
+      if (isVisible()) {
+        HideToTray();
+      } else {
+        ShowFromTray();
+      }
+      break;
+    case ui::TrayEvent::RightButtonDown:
+      if (iconId == resources::c_idAppIcon) {
+        const ui::Point at = ui::cursorPos();
+        setForeground();
+        trackPopupMenu(resources::trayMenu(), at);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CkplToolDlg::onTrayHostCreated() { AddTrayIcon(c_trayHint); }
+
+void CkplToolDlg::OnExit() {
+  m_cycle.DismissReminder();
+  theApp().m_exitRequested = true;
+  postMessage(ui::c_msgClose);
+}
+
+// The settings dialog arrives with its own window class.
+void CkplToolDlg::OnSettings() {}
+
+// The about box arrives with its own window class.
+void CkplToolDlg::OnAbout() {}
+
+void CkplToolDlg::watchFullScreen(bool watch) {
+  ui::DesktopServices* services = ui::currentDesktopServices();
+  if (services == c_null) return;
+  if (!watch) {
+    services->watchFullScreen(ui::FullScreenHandler());
+    return;
+  }
+  // Through the window's own queue, as the shell's notification would come.
+  services->watchFullScreen([this](bool otherProgramInFront) {
+    postMessage(c_msgFullScreen, RestCycle::c_fullScreenCode, otherProgramInFront ? 1 : 0);
+  });
+}
+
+kpl::Time CkplToolDlg::Now() { return kpl::getCurTime(); }
+
+RestCycleSettings CkplToolDlg::GetSettings() { return theApp().cycleSettings(); }
+
+void CkplToolDlg::RefreshStatusTexts(const kpl::Time& now) {
+  setItemText(resources::c_idStartupElapsed, (now - theApp().m_startupTime).toStr());
+  setItemText(resources::c_idWorkElapsed, m_cycle.workElapsed().toStr());
+  setItemText(resources::c_idWorkRemaining, m_cycle.remainingWork().toStr());
+}
+
+bool CkplToolDlg::IsMainWindowVisible() { return isVisible(); }
+
+void CkplToolDlg::FlashMainWindow() { flash(); }
+
+void CkplToolDlg::ShowBalloon(const kpl::String& text) {
+  m_trayIcon.showBalloon(kpl::String(RestCycle::c_balloonTitle), text);
+}
+
+// The rest lock screen arrives with its own window class.
+void CkplToolDlg::OpenLockScreen() {}
+
+// The rest lock screen arrives with its own window class.
+void CkplToolDlg::CloseLockScreen() {}
+
+// The reminder window arrives with its own window class.
+void CkplToolDlg::OpenReminder(uintc) {}
+
+// The reminder window arrives with its own window class.
+void CkplToolDlg::CloseReminder() {}
+
+void CkplToolDlg::PlayOnce(CycleSound sound) {
+  CkplToolApp& app = theApp();
+  app.PlayOnce(sound == CycleSound::c_notice ? app.m_relaxNoticeMusic : app.m_relaxEndMusic);
+}
+
+void CkplToolDlg::Beep(uintc frequencyHz, uintc durationMs) {
+  if (ui::DesktopServices* services = ui::currentDesktopServices()) services->beep(frequencyHz, durationMs);
+}

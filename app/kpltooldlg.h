@@ -1,0 +1,77 @@
+#pragma once
+// The main window: a small status window that stays hidden behind the tray
+// icon most of the time. It owns the work/rest cycle with its one-second
+// timer and carries out the cycle's host operations, owns the tray icon with
+// its tooltip, balloons and menu, and ends the program on Exit. It is the
+// application's main window: destroying it ends the event loop.
+
+#include <cstdint>
+
+#include "kpl/string_kpl.h"
+#include "kpl/time_kpl.h"
+#include "restcycle.h"
+#include "ui/dialog.h"
+#include "ui/tray_icon.h"
+
+class CkplToolDlg : public ui::Dialog, private RestCycleHost {
+ public:
+  // The program's own window messages.
+  static constexpr uintc c_msgFullScreen = ui::c_msgApp + 101;  // wparam: code, lparam: flag
+  static constexpr uintc c_msgEndRest = ui::c_msgApp + 102;
+  // The window-menu item that opens the about box.
+  static constexpr uintc c_sysAbout = 0x10;
+  static constexpr const kpl::wchar* c_trayHint = u"单击这里隐藏或显示任务栏";
+
+  // Sets the cycle up from the settings record and fills the sound slot.
+  CkplToolDlg();
+  ~CkplToolDlg() override;
+
+  // Hides the window and makes sure the tray icon exists.
+  void HideToTray();
+  // Shows the window with a taskbar button (a left click on the icon while hidden).
+  void ShowFromTray();
+
+  RestCycle& cycle() { return m_cycle; }
+  const RestCycle& cycle() const { return m_cycle; }
+  bool isTrayIconAdded() const { return m_trayIconAdded; }
+
+ protected:
+  bool onInitDialog() override;
+  void onOK() override;
+  void onClose() override;
+  void onCommand(int id) override;
+  void onSysCommand(uintc id) override;
+  void onTimer(int id) override;
+  void onDestroy() override;
+  void onAppMessage(uintc message, std::uintptr_t wparam, std::intptr_t lparam) override;
+  void onTrayNotify(int iconId, ui::TrayEvent event) override;
+  void onTrayHostCreated() override;
+
+ private:
+  // RestCycleHost
+  kpl::Time Now() override;
+  RestCycleSettings GetSettings() override;
+  void RefreshStatusTexts(const kpl::Time& now) override;
+  bool IsMainWindowVisible() override;
+  void FlashMainWindow() override;
+  void ShowBalloon(const kpl::String& text) override;
+  void OpenLockScreen() override;
+  void CloseLockScreen() override;
+  void OpenReminder(uintc countdown) override;
+  void CloseReminder() override;
+  void PlayOnce(CycleSound sound) override;
+  void Beep(uintc frequencyHz, uintc durationMs) override;
+
+  void AddTrayIcon(const kpl::String& text);
+  // "已工作:<worked>\n距离休息:<left>", as the cycle stands now.
+  kpl::String trayTooltip() const;
+  void OnExit();
+  void OnAbout();
+  void OnSettings();
+  void watchFullScreen(bool watch);
+
+  ui::Icon m_appIcon;
+  bool m_trayIconAdded = false;
+  ui::TrayIcon m_trayIcon;
+  RestCycle m_cycle;
+};

@@ -1,0 +1,42 @@
+// The tray program: the Qt back end and the X11 desktop services under the
+// application object, then the event loop until Exit.
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "kpltoolapp.h"
+#include "soundinstance.h"
+#include "ui/backend.h"
+#include "ui/qt/create_qt_backend.h"
+#include "ui/x11/create_desktop_services.h"
+
+int main(int argc, char** argv) {
+  // The code-page conversions follow the user's locale.
+  std::setlocale(LC_ALL, "");
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    std::fputs("quillrest: no X display (DISPLAY is not set); start it inside a desktop session\n", stderr);
+    return 1;
+  }
+
+  int exitCode = 0;
+  {
+    const std::unique_ptr<ui::Backend> backend = ui::createQtBackend(argc, argv);
+    if (backend == nullptr) {
+      std::fprintf(stderr, "quillrest: cannot open the X display \"%s\"; start it inside a desktop session\n",
+                   display);
+      return 1;
+    }
+    const std::unique_ptr<ui::DesktopServices> desktop = ui::createX11DesktopServices();
+    ui::setBackend(backend.get());
+    ui::setDesktopServices(desktop.get());
+    exitCode = theApp().run();
+    ui::setDesktopServices(nullptr);
+    ui::setBackend(nullptr);
+  }
+  // After the main window, never before: the window's sounds end with it.
+  releaseSoundInstance(theApp());
+  return exitCode;
+}

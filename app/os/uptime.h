@@ -1,0 +1,16 @@
+#pragma once
+// Whole seconds since the system started, sleep included. A 64-bit count, so
+// it does not wrap the way a 32-bit millisecond tick counter does after 49.7
+// days. Tests install their own source to fix the value.
+
+#include <cstdint>
+
+using UptimeSource = std::uint64_t (*)();
+
+// The installed source's value (the system's by default).
+std::uint64_t uptimeSeconds();
+// Installs a source (null: the system's) and returns the previous one (null for the system's).
+UptimeSource setUptimeSource(UptimeSource source);
+
+// The system's own count; the one operating-system call behind uptimeSeconds.
+std::uint64_t systemUptimeSeconds();

@@ -1,0 +1,13 @@
+#pragma once
+// The program's one sound instance: asked of the component runtime while the
+// main window object is constructed, released at process exit after the main
+// window is gone. Without the sound component the slot stays empty and the
+// program is silent; nothing else changes.
+
+class CkplToolApp;
+
+// Releases any instance already in the slot, then asks the runtime for an
+// ISound of component "kplsound", version "1". True when the slot is filled.
+bool acquireSoundInstance(CkplToolApp& app);
+// Releases the instance in the slot, if any, and empties the slot.
+void releaseSoundInstance(CkplToolApp& app);

@@ -1,0 +1,104 @@
+#pragma once
+// What the program's windows ask of the desktop beyond their own windows:
+// screens, other programs' windows, the panels, display power, a global
+// hotkey, news of a full-screen program in front, a beep and the clocks.
+// Toolkit-free: the X11 back end implements it in app/ui/x11/, tests use
+// fakes. Every callback runs on the user-interface thread, from the event
+// loop, never from inside the call that registered it.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "kpl/types_kpl.h"
+
+namespace ui {
+
+// A rectangle in desktop pixels; right and bottom are one past the edge.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool isEmpty() const { return right <= left || bottom <= top; }
+  bool operator==(const Rect& other) const {
+    return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+  }
+  bool operator!=(const Rect& other) const { return !(*this == other); }
+};
+
+// A top-level window of any program on the desktop; 0 is none.
+using WindowId = std::uint64_t;
+constexpr WindowId c_noWindow = 0;
+
+// Hotkey modifiers, combined with |.
+enum HotkeyModifier : uintc {
+  c_modAlt = 0x1,
+  c_modControl = 0x2,
+  c_modShift = 0x4,
+};
+
+using HotkeyHandler = std::function<void(int id)>;
+using FullScreenHandler = std::function<void(bool otherProgramInFront)>;
+
+class DesktopServices {
+ public:
+  DesktopServices() = default;
+  DesktopServices(const DesktopServices&) = delete;
+  DesktopServices& operator=(const DesktopServices&) = delete;
+  virtual ~DesktopServices() = default;
+
+  // The primary screen: the rectangle that full-screen windows of the
+  // program cover.
+  virtual Rect primaryScreenRect() const = 0;
+  // Each screen on its own, the primary one first; never empty.
+  virtual std::vector<Rect> screenRects() const = 0;
+
+  // The first top-level window whose title is exactly `title` (same case),
+  // this program's own windows included; c_noWindow when there is none.
+  virtual WindowId findWindowByTitle(std::u16string_view title) const = 0;
+  // Minimises (iconifies) the window; false when it is gone.
+  virtual bool minimizeWindow(WindowId window) = 0;
+  // Keeps the window above all others and raises it now; false when it is gone.
+  virtual bool raiseTopmost(WindowId window) = 0;
+
+  // Hides the desktop's panels (task bars, docks) and frees the space they
+  // reserve; showPanels puts back exactly those it hid, where they were.
+  // Hiding twice hides nothing more; false when the desktop has no panel.
+  virtual bool hidePanels() = 0;
+  virtual void showPanels() = 0;
+
+  // Blanks / wakes the display. Does nothing where the desktop cannot.
+  virtual void setDisplayPower(bool on) = 0;
+
+  // A system-wide hotkey: `key` is an upper-case letter or digit ('U'),
+  // `modifiers` a set of HotkeyModifier. The handler gets `id` each time it is
+  // pressed. False when the key cannot be had (another program holds it, or
+  // `id` is in use); nothing stays registered then. On X11, while a window of
+  // this program holds the keyboard grab the combination reaches that window as
+  // an ordinary key press instead: its back end passes it on as the hotkey.
+  virtual bool registerHotkey(int id, uintc modifiers, char key, HotkeyHandler handler) = 0;
+  // Releases the hotkey; unknown ids are ignored.
+  virtual void unregisterHotkey(int id) = 0;
+
+  // Starts (or, with an empty handler, stops) watching for another program
+  // full-screen in front. The handler hears true when one comes to the front
+  // and false when it leaves; only changes are reported.
+  virtual void watchFullScreen(FullScreenHandler handler) = 0;
+
+  // Sounds a tone of `frequencyHz` for `durationMs` on the default sound output
+  // and returns when it ends. Tones outside 37..32767 Hz (what a PC speaker
+  // beep accepts) are not sounded; the call then returns at once.
+  virtual void beep(uintc frequencyHz, uintc durationMs) = 0;
+
+  // Milliseconds since the system started, wrapping at 2^32.
+  virtual uintc tickCount() const = 0;
+  // Whole seconds since the system started, sleep included; never wraps.
+  virtual std::uint64_t uptimeSeconds() const = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,70 @@
+#pragma once
+// The Qt 6 Widgets back end of the dialog framework. It owns the
+// QApplication; create it first thing in main() and install it with
+// ui::setBackend. Posted messages travel as Qt events, so they are delivered
+// by the event loop (or a modal loop) after the current handler returns.
+
+#include <QApplication>
+#include <QIcon>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/backend.h"
+
+namespace ui::qt {
+
+class DialogWidget;
+class QtTrayIcon;
+class TrayHostWatch;
+
+class QtBackend : public Backend {
+ public:
+  // Answers a message box instead of the user (tests): gets the request and
+  // returns the id of the button to press.
+  using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
+
+  QtBackend(int& argc, char** argv);
+  ~QtBackend() override;
+
+  QApplication& application() { return m_app; }
+  void setMessageBoxHook(MessageBoxHook hook) { m_messageBoxHook = std::move(hook); }
+
+  // The icon resource (the program's icon is 128), at every size it comes in.
+  QIcon icon(const Icon& icon) const;
+
+  // Keyboard grabs: the newest shown grabbing window holds the keyboard; when
+  // it goes, the one before takes it back.
+  void takeGrab(DialogWidget* window);
+  void forgetGrab(DialogWidget* window);
+  // Grabs again for the window if it is the one holding the keyboard.
+  void renewGrab(DialogWidget* window);
+
+  // Tray icons hear of a (re)started tray host through these.
+  void addTray(QtTrayIcon* tray);
+  void removeTray(QtTrayIcon* tray);
+  void announceTrayHost();
+
+  std::unique_ptr<WindowPeer> createWindow(WindowEvents& events, const DialogTemplate& templ,
+                                           WindowPeer* owner) override;
+  std::unique_ptr<TrayIconPeer> createTrayIcon(TrayEvents& events, int iconId) override;
+  int messageBox(WindowPeer* owner, const MessageBoxRequest& request) override;
+  int trackPopupMenu(const MenuTemplate& menu, Point at, WindowPeer& owner) override;
+  Point cursorPos() const override;
+  std::unique_ptr<Bitmap> grabDesktop() override;
+  void post(std::function<void()> task) override;
+  int runEventLoop() override;
+  void quit(int exitCode) override;
+
+ private:
+  class Dispatcher;
+
+  QApplication m_app;
+  std::unique_ptr<Dispatcher> m_dispatcher;
+  std::unique_ptr<TrayHostWatch> m_trayHostWatch;
+  MessageBoxHook m_messageBoxHook;
+  std::vector<DialogWidget*> m_grabs;
+  std::vector<QtTrayIcon*> m_trays;
+};
+
+}  // namespace ui::qt

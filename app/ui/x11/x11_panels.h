@@ -1,0 +1,46 @@
+#pragma once
+// Hiding the desktop's panels. Panels are the managed windows of type DOCK
+// (the window manager's own dock container is not managed, so it is never
+// touched). Withdrawing a panel frees the space its strut reserves; the window
+// manager forgets its state and position, so both are saved and put back.
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+#include "ui/x11/x_properties.h"
+
+namespace ui::x11 {
+
+class X11Panels {
+ public:
+  X11Panels(Display* display, Window root, const XAtoms& atoms);
+  X11Panels(const X11Panels&) = delete;
+  X11Panels& operator=(const X11Panels&) = delete;
+  // Panels still hidden come back.
+  ~X11Panels();
+
+  // Withdraws every panel on the desktop; false when there is none, hidden or not.
+  bool hide();
+  // Maps the withdrawn panels again at their old positions.
+  void show();
+
+  bool isHidingAny() const { return !m_hidden.empty(); }
+
+ private:
+  struct HiddenPanel {
+    Window window;
+    int x;
+    int y;
+    std::vector<Atom> state;
+  };
+
+  std::vector<Window> currentPanels() const;
+
+  Display* m_display;
+  Window m_root;
+  const XAtoms& m_atoms;
+  std::vector<HiddenPanel> m_hidden;
+};
+
+}  // namespace ui::x11

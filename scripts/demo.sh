@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# demo.sh [BIN_DIR] [OUT_DIR] - shows the program on a machine without a desktop.
+#
+# Starts a private headless desktop (Xvfb, openbox, trayer, dunst), runs a copy of the program
+# folder BIN_DIR (default: build/default/bin) with a 75-second work period and a 20-second rest,
+# and saves screenshots into OUT_DIR (default: demo-shots/):
+#   tray-icon.png      the tray icon in the panel (enlarged four times)
+#   status-window.png  the status window, opened with a left click on the icon
+#   balloon.png        the one-minute balloon, 15 s after the start
+#   desktop.png        the whole screen with the balloon
+# Everything it starts is stopped again by PID.
+set -eu
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bin_dir=$(cd "${1:-$repo/build/default/bin}" && pwd)
+out_dir=${2:-demo-shots}
+
+. "$repo/tests/e2e/lab-env.sh"
+. "$repo/tests/e2e/program-probe.sh"
+_lab_need import convert xdotool xprop xwininfo
+
+mkdir -p "$out_dir"
+out_dir=$(cd "$out_dir" && pwd)
+lab_up
+program_prepare "$bin_dir" 75 20
+program_start
+started=$(date +%s)
+
+shot() {  # shot FILE X Y W H [convert options...] : a piece of the screen
+  local file=$1 x=$2 y=$3 w=$4 h=$5
+  shift 5
+  import -window root "$LAB_DIR/screen.png"
+  convert "$LAB_DIR/screen.png" -crop "${w}x${h}+${x}+${y}" +repage "$@" "$out_dir/$file"
+}
+margin() {  # margin X Y W H PIXELS : the rectangle grown on every side, kept on the screen
+  local x=$1 y=$2 w=$3 h=$4 m=$5
+  local nx=$((x > m ? x - m : 0)) ny=$((y > m ? y - m : 0))
+  echo "$nx $ny $((w + x - nx + m)) $((h + y - ny + m))"
+}
+
+lab_wait 10 icon_count_is 1 || { echo "demo: the tray icon did not appear" >&2; exit 1; }
+sleep 1
+read -r x y w h < <(icon_rect)
+# shellcheck disable=SC2046
+shot tray-icon.png $(margin "$x" "$y" "$w" "$h" 40) -scale 400%
+
+click_icon 1
+lab_wait 5 status_shown || { echo "demo: the status window did not open" >&2; exit 1; }
+sleep 1.5  # a tick or two, so that the texts are filled in
+read -r x y w h < <(window_rect "$(status_window)")
+# shellcheck disable=SC2046
+shot status-window.png $(margin "$x" "$y" "$w" "$h" 30)
+click_icon 1
+
+left=$((started + 30 - $(date +%s)))
+lab_wait $((left > 1 ? left : 1)) balloon_window || { echo "demo: no balloon came" >&2; exit 1; }
+sleep 0.5
+read -r x y w h < <(window_rect "$(balloon_window)")
+# shellcheck disable=SC2046
+shot balloon.png $(margin "$x" "$y" "$w" "$h" 30)
+import -window root "$out_dir/desktop.png"
+
+lab_down
+echo "demo: pictures in $out_dir:"
+ls -1 "$out_dir"

@@ -1,0 +1,168 @@
+# lab-env.sh - a private headless desktop for tests, the demo and the benchmarks.
+# Source it, then `lab_up`; `lab_down` stops everything again (lab_up installs it as the EXIT trap).
+#
+#   Xvfb (on a random free display number), a session D-Bus, openbox, trayer (XEmbed tray
+#   host, a DOCK panel at the bottom right) and dunst (notification daemon).
+#   LAB_DBUS=0 / LAB_TRAY=0 / LAB_NOTIFY=0 leave out the bus, the tray host, the notification daemon.
+#   LAB_SCREEN=WxHxD    screen of the X server (default 1280x800x24)
+#   LAB_DIR             folder for logs (default: a new temporary folder, removed by lab_down)
+#
+# Every process is started here, recorded by PID and stopped by PID, in reverse order.
+# A missing tool is an error, never a silent skip.
+#
+# After lab_up: DISPLAY, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR are exported, and
+# LAB_XVFB_PID, LAB_WM_PID, LAB_TRAY_PID, LAB_NOTIFY_PID name the processes.
+# lab_spawn CMD... starts a further process that lab_down also stops (its PID: LAB_LAST_PID).
+# lab_restart_tray stops the tray host and starts a new one.
+
+lab_wait() {  # lab_wait SECONDS CMD... : polls CMD every 50 ms until it succeeds
+  local end=$(($(date +%s%N) + $1 * 1000000000))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$(date +%s%N)" -gt "$end" ] && return 1
+    sleep 0.05
+  done
+}
+
+lab_alive() {  # running and not a zombie
+  [ -e "/proc/$1" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat" 2>/dev/null
+}
+
+_lab_fail() {
+  echo "lab: $*" >&2
+  lab_down
+  return 1
+}
+
+_lab_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "lab: required tool '$tool' is not installed (scripts/install-deps.sh)" >&2; return 1; }
+  done
+}
+
+lab_has_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# The tray host's panel window (the one holding the embedded icons).
+lab_tray_panel() { xwininfo -root -tree 2>/dev/null | awk '/\("panel" "trayer"\)/ {print $1; exit}'; }
+lab_has_tray() { [ -n "$(lab_tray_panel)" ]; }
+
+lab_has_bus_name() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:"$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+_lab_start_tray() {
+  trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+    --SetPartialStrut true --transparent false --tint 0x333333 >>"$LAB_DIR/trayer.log" 2>&1 &
+  LAB_TRAY_PID=$!
+  LAB_PIDS+=("$LAB_TRAY_PID")
+  lab_wait 10 lab_has_tray
+}
+
+# Xvfb on a random display number from 100 to 999, so that parallel tests do not take a number
+# another server has just left (its clean-up can remove the newcomer's socket). Xvfb refuses a
+# number in use and then exits; -displayfd tells when ours accepts clients, so a test never talks
+# to someone else's server by mistake.
+_lab_start_xvfb() {
+  local attempt number
+  for attempt in 1 2 3 4 5; do
+    number=$((RANDOM % 900 + 100))
+    rm -f "$LAB_DIR/displayfd"
+    Xvfb ":$number" -displayfd 3 -screen 0 "${LAB_SCREEN:-1280x800x24}" -nolisten tcp \
+      3>"$LAB_DIR/displayfd" >>"$LAB_DIR/xvfb.log" 2>&1 &
+    LAB_XVFB_PID=$!
+    LAB_PIDS+=("$LAB_XVFB_PID")
+    for _ in $(seq 1 200); do  # up to 10 s; a refused number ends the server at once
+      if grep -q . "$LAB_DIR/displayfd"; then
+        export DISPLAY=":$number"
+        return 0
+      fi
+      lab_alive "$LAB_XVFB_PID" || break
+      sleep 0.05
+    done
+    lab_stop_pid "$LAB_XVFB_PID"
+  done
+  return 1
+}
+
+lab_up() {
+  local tools=(Xvfb openbox xprop xwininfo)
+  [ "${LAB_DBUS:-1}" = 1 ] && tools+=(dbus-daemon dbus-send)
+  [ "${LAB_TRAY:-1}" = 1 ] && tools+=(trayer)
+  [ "${LAB_NOTIFY:-1}" = 1 ] && tools+=(dunst)
+  _lab_need "${tools[@]}" || return 1
+  [ "${LAB_NOTIFY:-1}" = 1 ] && [ "${LAB_DBUS:-1}" != 1 ] && { echo "lab: dunst needs the session bus" >&2; return 1; }
+
+  LAB_PIDS=()
+  if [ -z "${LAB_DIR:-}" ]; then
+    LAB_DIR=$(mktemp -d /tmp/quillrest-lab.XXXXXX)
+    LAB_OWN_DIR=1
+  fi
+  trap lab_down EXIT
+
+  _lab_start_xvfb || _lab_fail "Xvfb did not start: $(tail -3 "$LAB_DIR/xvfb.log")" || return 1
+  export XDG_RUNTIME_DIR="$LAB_DIR/xdg"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+  if [ "${LAB_DBUS:-1}" = 1 ]; then
+    dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 \
+      >"$LAB_DIR/dbus.out" 2>"$LAB_DIR/dbus.log" || _lab_fail "dbus-daemon did not start" || return 1
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$LAB_DIR/dbus.out")
+    LAB_DBUS_PID=$(sed -n 2p "$LAB_DIR/dbus.out")
+    LAB_PIDS+=("$LAB_DBUS_PID")
+  fi
+
+  openbox --sm-disable >"$LAB_DIR/openbox.log" 2>&1 &
+  LAB_WM_PID=$!
+  LAB_PIDS+=("$LAB_WM_PID")
+  lab_wait 10 lab_has_wm || _lab_fail "openbox did not start" || return 1
+
+  if [ "${LAB_TRAY:-1}" = 1 ]; then
+    _lab_start_tray || _lab_fail "trayer did not start" || return 1
+  fi
+
+  if [ "${LAB_NOTIFY:-1}" = 1 ]; then
+    dunst >"$LAB_DIR/dunst.log" 2>&1 &
+    LAB_NOTIFY_PID=$!
+    LAB_PIDS+=("$LAB_NOTIFY_PID")
+    lab_wait 10 lab_has_bus_name org.freedesktop.Notifications || _lab_fail "dunst did not start" || return 1
+  fi
+}
+
+lab_spawn() {
+  "$@" &
+  LAB_LAST_PID=$!
+  LAB_PIDS+=("$LAB_LAST_PID")
+}
+
+lab_stop_pid() {  # SIGTERM, up to 2 s, then SIGKILL; reaps it when it is our child
+  local pid=$1
+  # Each step may find the process gone already; that is no failure (callers may run set -e).
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 1 40); do
+    lab_alive "$pid" || break
+    sleep 0.05
+  done
+  if lab_alive "$pid"; then kill -9 "$pid" 2>/dev/null || true; fi
+  wait "$pid" 2>/dev/null || true
+}
+
+lab_restart_tray() {
+  lab_stop_pid "$LAB_TRAY_PID"
+  lab_wait 5 sh -c '! xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"'
+  _lab_start_tray
+}
+
+lab_down() {
+  local i
+  trap - EXIT
+  for ((i = ${#LAB_PIDS[@]} - 1; i >= 0; i--)); do
+    lab_stop_pid "${LAB_PIDS[$i]}"
+  done
+  LAB_PIDS=()
+  if [ "${LAB_OWN_DIR:-0}" = 1 ] && [ "${LAB_KEEP:-0}" != 1 ]; then
+    rm -rf "$LAB_DIR"
+    unset LAB_DIR LAB_OWN_DIR
+  fi
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Test helpers: child programs started and stopped by PID, polling with a
+// time limit, and a connection of the test's own that looks at the desktop
+// from outside, as xprop and xdotool would.
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace x11test {
+
+// Polls every 20 ms; true as soon as `condition` holds, false after `limit`
+// (generous: many desktops may share a busy machine).
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
+
+class ChildProcess {
+ public:
+  // Starts argv[0] (searched on PATH) with extra "NAME=value" environment entries.
+  explicit ChildProcess(std::vector<std::string> argv, std::vector<std::string> extraEnv = {});
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  pid_t pid() const { return m_pid; }
+  bool isRunning();
+  // SIGTERM, then SIGKILL after a second; reaps the child.
+  void stop();
+
+ private:
+  pid_t m_pid = -1;
+};
+
+class DesktopProbe {
+ public:
+  DesktopProbe();
+  DesktopProbe(const DesktopProbe&) = delete;
+  DesktopProbe& operator=(const DesktopProbe&) = delete;
+  ~DesktopProbe();
+
+  Display* display() const { return m_display; }
+  Window root() const { return DefaultRootWindow(m_display); }
+  Atom atom(const char* name) const;
+
+  std::vector<Window> clients() const;
+  // The managed window with this exact _NET_WM_NAME or WM_NAME, or None.
+  Window findClient(const std::string& title) const;
+  // Waits for it to be managed (and, if asked, for its _NET_WM_PID).
+  Window waitForClient(const std::string& title, std::optional<pid_t> pid = std::nullopt) const;
+
+  std::vector<std::string> netWmState(Window window) const;
+  bool hasNetWmState(Window window, const std::string& state) const;
+  // ICCCM WM_STATE: 1 normal, 3 iconic, 0 withdrawn or missing.
+  long wmState(Window window) const;
+  bool isViewable(Window window) const;
+  // The window's top-left corner in root coordinates.
+  std::pair<int, int> rootPosition(Window window) const;
+  Window activeWindow() const;
+  std::vector<Window> stacking() const;
+  // _NET_WORKAREA of desktop 0: x, y, width, height.
+  std::vector<long> workArea() const;
+
+  // Asks the window manager to change _NET_WM_STATE (1 add, 0 remove), as wmctrl -b does.
+  void changeNetWmState(Window window, long action, const std::string& state) const;
+  void activate(Window window) const;
+
+  // A top-level window of this process with the given title properties.
+  struct WindowSpec {
+    std::optional<std::string> netWmName;  // UTF-8
+    std::optional<std::string> wmName;     // Latin-1 (STRING)
+    bool overrideRedirect = false;
+    bool undecorated = false;
+    bool dock = false;          // _NET_WM_WINDOW_TYPE_DOCK
+    bool positionHints = true;  // false: the window manager places it, then it is moved
+    int x = 40, y = 40, width = 200, height = 100;
+    std::optional<long> pid;  // _NET_WM_PID
+  };
+  Window createWindow(const WindowSpec& spec) const;
+  void destroyWindow(Window window) const;
+
+ private:
+  Display* m_display;
+};
+
+}  // namespace x11test

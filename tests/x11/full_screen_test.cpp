@@ -1,0 +1,137 @@
+// Noticing another program's full-screen window in front.
+
+// Google Test goes first: Xlib macros (None, Bool, Status) break its headers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "desktop_fixture.h"
+
+namespace x11test {
+namespace {
+
+class FullScreenTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    desktop().watchFullScreen([this](bool inFront) { m_reports.push_back(inFront); });
+  }
+
+  // Waits for the next report and checks it; no other report may come first.
+  bool nextReportIs(bool expected) {
+    const std::size_t seen = m_seen;
+    if (!pumpUntil([&] { return m_reports.size() > seen; })) return false;
+    m_seen = seen + 1;
+    return m_reports[seen] == expected;
+  }
+
+  // Gives the services time to react and checks that they said nothing new.
+  bool staysQuiet() {
+    pumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    return m_reports.size() == m_seen;
+  }
+
+  std::vector<bool> m_reports;
+  std::size_t m_seen = 0;
+};
+
+TEST_F(FullScreenTest, FollowsAFullScreenProgramComingAndGoing) {
+  ChildProcess normal({"xterm", "-T", "Normal", "-geometry", "40x10+30+30"});
+  const Window plain = m_probe.waitForClient("Normal", normal.pid());
+  ASSERT_NE(plain, None);
+  m_probe.activate(plain);
+  ASSERT_TRUE(waitUntil([&] { return m_probe.activeWindow() == plain; }));
+  EXPECT_TRUE(staysQuiet()) << "a normal window in front is not full-screen";
+
+  ChildProcess full({"xterm", "-fullscreen", "-T", "Movie"});
+  const Window movie = m_probe.waitForClient("Movie", full.pid());
+  ASSERT_NE(movie, None);
+  m_probe.activate(movie);
+  EXPECT_TRUE(nextReportIs(true)) << "xterm -fullscreen came to the front";
+
+  m_probe.activate(plain);
+  EXPECT_TRUE(nextReportIs(false)) << "focus moved to the normal window";
+  m_probe.activate(movie);
+  EXPECT_TRUE(nextReportIs(true)) << "focus back on the full-screen window";
+
+  m_probe.changeNetWmState(movie, 0, "_NET_WM_STATE_FULLSCREEN");
+  EXPECT_TRUE(nextReportIs(false)) << "it left full-screen";
+  m_probe.changeNetWmState(movie, 1, "_NET_WM_STATE_FULLSCREEN");
+  EXPECT_TRUE(nextReportIs(true)) << "it went full-screen again";
+
+  full.stop();
+  EXPECT_TRUE(nextReportIs(false)) << "the full-screen program quit";
+  EXPECT_TRUE(staysQuiet());
+}
+
+TEST_F(FullScreenTest, CountsABorderlessWindowCoveringTheScreen) {
+  const ui::Rect screen = desktop().primaryScreenRect();
+  DesktopProbe::WindowSpec spec;
+  spec.netWmName = "Borderless game";
+  spec.undecorated = true;
+  spec.x = screen.left;
+  spec.y = screen.top;
+  spec.width = screen.width();
+  spec.height = screen.height();
+  spec.pid = getppid();  // another program's
+  const Window game = m_probe.createWindow(spec);
+  m_probe.activate(game);
+  ASSERT_TRUE(waitUntil([&] { return m_probe.activeWindow() == game; }));
+  EXPECT_TRUE(nextReportIs(true));
+  m_probe.destroyWindow(game);
+  EXPECT_TRUE(nextReportIs(false));
+}
+
+TEST_F(FullScreenTest, IgnoresOurOwnAndSmallerWindows) {
+  const ui::Rect screen = desktop().primaryScreenRect();
+  struct Case {
+    const char* what;
+    long pid;
+    int width;
+  };
+  const Case cases[] = {
+      {"a full-screen window of this process", static_cast<long>(getpid()), screen.width()},
+      {"a borderless window one pixel narrower than the screen", static_cast<long>(getppid()),
+       screen.width() - 1},
+  };
+  for (const Case& c : cases) {
+    DesktopProbe::WindowSpec spec;
+    spec.netWmName = c.what;
+    spec.undecorated = true;
+    spec.x = screen.left;
+    spec.y = screen.top;
+    spec.width = c.width;
+    spec.height = screen.height();
+    spec.pid = c.pid;
+    const Window w = m_probe.createWindow(spec);
+    m_probe.activate(w);
+    ASSERT_TRUE(waitUntil([&] { return m_probe.activeWindow() == w; })) << c.what;
+    EXPECT_TRUE(staysQuiet()) << c.what;
+    m_probe.destroyWindow(w);
+  }
+}
+
+TEST_F(FullScreenTest, ReportsAProgramAlreadyFullScreenWhenTheWatchStarts) {
+  desktop().watchFullScreen(nullptr);
+  ChildProcess full({"xterm", "-fullscreen", "-T", "Already"});
+  const Window already = m_probe.waitForClient("Already", full.pid());
+  ASSERT_NE(already, None);
+  m_probe.activate(already);
+  ASSERT_TRUE(waitUntil([&] { return m_probe.activeWindow() == already; }));
+  ASSERT_TRUE(staysQuiet()) << "not watching";
+  desktop().watchFullScreen([this](bool inFront) { m_reports.push_back(inFront); });
+  EXPECT_TRUE(m_reports.empty()) << "never from inside the call that starts the watch";
+  EXPECT_TRUE(nextReportIs(true));
+}
+
+TEST_F(FullScreenTest, StopsReportingWhenTheWatchStops) {
+  desktop().watchFullScreen(nullptr);
+  ChildProcess full({"xterm", "-fullscreen", "-T", "Unwatched"});
+  ASSERT_NE(m_probe.waitForClient("Unwatched", full.pid()), None);
+  EXPECT_TRUE(staysQuiet());
+}
+
+}  // namespace
+}  // namespace x11test

@@ -1,0 +1,126 @@
+// The system-wide hotkey: grabbed with every lock state, refused when taken.
+
+// Google Test goes first: Xlib macros (None, Bool, Status) break its headers.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "desktop_fixture.h"
+#include "ui/x11/qt_x11_desktop.h"
+
+namespace x11test {
+namespace {
+
+using ui::c_modAlt;
+using ui::c_modControl;
+using ui::c_modShift;
+
+// Presses keys through the XTEST extension, as a user would.
+void press(const std::string& keys) {
+  ChildProcess xdotool({"xdotool", "key", keys});
+  waitUntil([&] { return !xdotool.isRunning(); });
+}
+
+class HotkeyTest : public DesktopTest {
+ protected:
+  ui::HotkeyHandler recorder() {
+    return [this](int id) { m_pressed.push_back(id); };
+  }
+  bool pressedBecomes(const std::vector<int>& expected) {
+    return pumpUntil([&] { return m_pressed == expected; }, std::chrono::milliseconds(3000));
+  }
+  std::vector<int> m_pressed;
+};
+
+TEST_F(HotkeyTest, ArrivesWhateverTheLockKeys) {
+  ASSERT_TRUE(desktop().registerHotkey(7, c_modControl | c_modAlt, 'U', recorder()));
+  const char* const lockKeys[] = {"", "Caps_Lock", "Num_Lock", "Caps_Lock Num_Lock"};
+  std::vector<int> expected;
+  for (const std::string lock : lockKeys) {
+    if (!lock.empty()) press(lock);  // lock on
+    press("ctrl+alt+u");
+    expected.push_back(7);
+    EXPECT_TRUE(pressedBecomes(expected)) << "with '" << lock << "' on";
+    if (!lock.empty()) press(lock);  // and off again
+  }
+}
+
+TEST_F(HotkeyTest, OtherKeysAndModifiersDoNotCount) {
+  ASSERT_TRUE(desktop().registerHotkey(7, c_modControl | c_modAlt, 'U', recorder()));
+  ASSERT_TRUE(desktop().registerHotkey(8, c_modShift, '5', recorder()));
+  for (const char* keys : {"ctrl+u", "alt+u", "ctrl+alt+shift+u", "ctrl+alt+i", "5"}) press(keys);
+  press("shift+5");
+  EXPECT_TRUE(pressedBecomes({8})) << "only the exact combinations";
+}
+
+TEST_F(HotkeyTest, ASecondClientIsRefusedUntilTheFirstLetsGo) {
+  ASSERT_TRUE(desktop().registerHotkey(1, c_modControl | c_modAlt, 'U', recorder()));
+  std::unique_ptr<ui::x11::X11Desktop> other = ui::x11::X11Desktop::open();
+  ASSERT_NE(other, nullptr);
+  int otherPressed = 0;
+  EXPECT_FALSE(other->registerHotkey(1, c_modControl | c_modAlt, 'U', [&](int) { ++otherPressed; }))
+      << "BadAccess must be reported";
+
+  press("ctrl+alt+u");
+  EXPECT_TRUE(pressedBecomes({1})) << "the holder keeps its hotkey";
+
+  desktop().unregisterHotkey(1);
+  ASSERT_TRUE(other->registerHotkey(1, c_modControl | c_modAlt, 'U', [&](int) { ++otherPressed; }));
+  press("ctrl+alt+u");
+  EXPECT_TRUE(waitUntil([&] {
+    other->processEvents();
+    return otherPressed == 1;
+  }));
+  desktop().processEvents();
+  EXPECT_EQ(m_pressed, std::vector<int>({1})) << "released hotkeys stay silent";
+}
+
+TEST_F(HotkeyTest, RefusesWhatItCannotGrab) {
+  ASSERT_TRUE(desktop().registerHotkey(3, c_modControl | c_modAlt, 'U', recorder()));
+  struct Case {
+    const char* what;
+    int id;
+    char key;
+    bool withHandler;
+  };
+  const Case cases[] = {
+      {"an id in use", 3, 'K', true},
+      {"a key that is not a letter or digit", 4, '#', true},
+      {"a lower-case letter", 4, 'k', true},
+      {"no handler", 4, 'K', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(desktop().registerHotkey(c.id, c_modControl | c_modAlt, c.key,
+                                          c.withHandler ? recorder() : ui::HotkeyHandler()))
+        << c.what;
+  }
+  desktop().unregisterHotkey(99);  // unknown ids are ignored
+  press("ctrl+alt+u");
+  EXPECT_TRUE(pressedBecomes({3}));
+}
+
+TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoop) {
+  int argc = 1;
+  char name[] = "test_x11";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  std::unique_ptr<ui::x11::QtX11Desktop> desktop = ui::x11::QtX11Desktop::open();
+  ASSERT_NE(desktop, nullptr);
+  std::vector<int> pressed;
+  ASSERT_TRUE(desktop->registerHotkey(5, c_modControl | c_modAlt, 'U', [&](int id) {
+    pressed.push_back(id);
+    app.quit();
+  }));
+  bool fullScreenReported = false;
+  desktop->watchFullScreen([&](bool) { fullScreenReported = true; });
+
+  press("ctrl+alt+u");
+  QTimer::singleShot(5000, &app, &QCoreApplication::quit);
+  app.exec();
+  EXPECT_EQ(pressed, std::vector<int>({5}));
+  EXPECT_FALSE(fullScreenReported) << "nothing is full-screen here";
+}
+
+}  // namespace
+}  // namespace x11test
