@@ -64,23 +64,53 @@ _lab_start_tray() {
 # another server has just left (its clean-up can remove the newcomer's socket). Xvfb refuses a
 # number in use and then exits; -displayfd tells when ours accepts clients, so a test never talks
 # to someone else's server by mistake.
+# Prints a display number nobody else is starting or running a server on, and keeps it
+# reserved (an atomic mkdir) until the caller's server holds its own lock. Two servers
+# started on one number at once are not harmless: the one that loses removes the winner's
+# socket as it exits, and the winner becomes unreachable. A server that is still shutting
+# down removes its socket last, so a number whose lock or socket is left is passed over too.
+_lab_reserve_display() {
+  local tries number
+  for tries in $(seq 1 1000); do
+    number=$((RANDOM % 900 + 100))
+    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+    mkdir "/tmp/quillrest-xdisplay-$number" 2>/dev/null || continue
+    if [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; then
+      rmdir "/tmp/quillrest-xdisplay-$number"
+      continue
+    fi
+    echo "$number"
+    return 0
+  done
+  return 1
+}
+
 _lab_start_xvfb() {
   local attempt number
   for attempt in 1 2 3 4 5; do
-    number=$((RANDOM % 900 + 100))
+    number=$(_lab_reserve_display) || return 1
     rm -f "$LAB_DIR/displayfd"
-    Xvfb ":$number" -displayfd 3 -screen 0 "${LAB_SCREEN:-1280x800x24}" -nolisten tcp \
+    # -noreset: by default the server resets when its last client leaves (our readiness
+    # probe), and a client that connects during the reset is refused.
+    Xvfb ":$number" -displayfd 3 -noreset -screen 0 "${LAB_SCREEN:-1280x800x24}" -nolisten tcp \
       3>"$LAB_DIR/displayfd" >>"$LAB_DIR/xvfb.log" 2>&1 &
     LAB_XVFB_PID=$!
     LAB_PIDS+=("$LAB_XVFB_PID")
     for _ in $(seq 1 200); do  # up to 10 s; a refused number ends the server at once
       if grep -q . "$LAB_DIR/displayfd"; then
         export DISPLAY=":$number"
-        return 0
+        # Ready and reachable by its socket: only then is the number ours. From here on
+        # the server's own lock file keeps other starters away.
+        if lab_wait 5 xprop -root; then
+          rmdir "/tmp/quillrest-xdisplay-$number"
+          return 0
+        fi
+        break
       fi
       lab_alive "$LAB_XVFB_PID" || break
       sleep 0.05
     done
+    rmdir "/tmp/quillrest-xdisplay-$number"
     lab_stop_pid "$LAB_XVFB_PID"
   done
   return 1
@@ -116,7 +146,7 @@ lab_up() {
   openbox --sm-disable >"$LAB_DIR/openbox.log" 2>&1 &
   LAB_WM_PID=$!
   LAB_PIDS+=("$LAB_WM_PID")
-  lab_wait 10 lab_has_wm || _lab_fail "openbox did not start" || return 1
+  lab_wait 10 lab_has_wm || _lab_fail "openbox did not start: $(tail -3 "$LAB_DIR/openbox.log")" || return 1
 
   if [ "${LAB_TRAY:-1}" = 1 ]; then
     _lab_start_tray || _lab_fail "trayer did not start" || return 1
