@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "audio_harness.h"
 #include "kplinterface/kplinterface.h"
 #include "kplsound/isound.h"
+#include "support/pulse_server.h"
 
 namespace {
 

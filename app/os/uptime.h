@@ -1,16 +1,13 @@
 #pragma once
-// Whole seconds since the system started, sleep included. A 64-bit count, so
-// it does not wrap the way a 32-bit millisecond tick counter does after 49.7
-// days. Tests install their own source to fix the value.
+// Whole seconds since the system started, sleep included, from a source that
+// tests can replace to fix the value. A 64-bit count, so it does not wrap the
+// way a 32-bit millisecond tick counter does after 49.7 days.
 
 #include <cstdint>
 
 using UptimeSource = std::uint64_t (*)();
 
-// The installed source's value (the system's by default).
+// The installed source's value (the system's, kpl::getUptimeSeconds, by default).
 std::uint64_t uptimeSeconds();
 // Installs a source (null: the system's) and returns the previous one (null for the system's).
 UptimeSource setUptimeSource(UptimeSource source);
-
-// The system's own count; the one operating-system call behind uptimeSeconds.
-std::uint64_t systemUptimeSeconds();

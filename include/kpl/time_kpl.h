@@ -82,6 +82,13 @@ Time getCurTime();
 // The current moment formatted by pattern, as Time::format does.
 String getCurTimeStr(const wchar* pattern);
 
+// Whole seconds since the system started, time asleep included. A 64-bit count:
+// it does not wrap the way a 32-bit millisecond tick count does after 49.7 days.
+std::uint64_t getUptimeSeconds();
+// The same clock in milliseconds, cut to 32 bits: it wraps after 49.7 days, so
+// the time between two counts is their unsigned difference.
+uintc getTickCount();
+
 // Reads text by a pattern of literal characters and the conversions %Y %m %d %H
 // %M %S (decimal numbers of any length) and %%. Only the six date and time
 // fields are set; the rest of the record is 0. Parsing stops at the first

@@ -76,4 +76,8 @@ Time getCurTime() {
   return Time(clock != c_null ? clock() : os::currentTime());
 }
 
+std::uint64_t getUptimeSeconds() { return os::uptimeMilliseconds() / 1000; }
+
+uintc getTickCount() { return static_cast<uintc>(os::uptimeMilliseconds()); }
+
 }  // namespace kpl

@@ -173,14 +173,6 @@ INSTANTIATE_TEST_SUITE_P(Uptimes, BootTime,
                                            UptimeRow{4294968, "2013-04-17 16-12-14"},
                                            UptimeRow{5184000, "2013-04-07 09-15-02"}));
 
-TEST(SystemUptime, AgreesWithTheKernelsCount) {
-  const std::string text = readBytes("/proc/uptime");
-  const double kernel = std::stod(text);
-  const std::uint64_t ours = systemUptimeSeconds();
-  EXPECT_GE(static_cast<double>(ours) + 1.0, kernel);
-  EXPECT_LE(static_cast<double>(ours), kernel + 1.0);
-}
-
 // Where both files go, by what exists next to the executable and in the home folder.
 struct PlaceRow {
   const char* name;

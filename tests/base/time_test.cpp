@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kpl/assert_kpl.h"
@@ -155,6 +159,34 @@ TEST(Time, CurrentTimeComesFromTheInstalledClock) {
   const std::int64_t after = std::time(nullptr);
   EXPECT_LE(before, now);
   EXPECT_LE(now, after);
+}
+
+// The kernel's own count of seconds since start, sleep included.
+double procUptime() {
+  std::ifstream file("/proc/uptime");
+  double seconds = 0;
+  file >> seconds;
+  return seconds;
+}
+
+TEST(Uptime, AgreesWithTheKernelsCount) {
+  const double kernel = procUptime();
+  ASSERT_GT(kernel, 0.0) << "/proc/uptime cannot be read";
+  const std::uint64_t seconds = kpl::getUptimeSeconds();
+  const uintc ms = kpl::getTickCount();
+  EXPECT_GE(static_cast<double>(seconds) + 1.0, kernel);
+  EXPECT_LE(static_cast<double>(seconds), kernel + 1.0);
+  // The tick count is the same clock in milliseconds, cut to 32 bits.
+  EXPECT_NEAR(static_cast<double>(ms), std::fmod(kernel * 1000.0, 4294967296.0), 2000.0);
+}
+
+TEST(Uptime, TickCountAdvancesWithTime) {
+  const uintc start = kpl::getTickCount();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Unsigned difference: right across the 2^32 wrap as well.
+  const uintc elapsed = kpl::getTickCount() - start;
+  EXPECT_GE(elapsed, 50u);
+  EXPECT_LT(elapsed, 60000u);
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include <string>
 #include <thread>
 
-#include "audio_harness.h"
 #include "gstreamer/gst_sound_device.h"
 #include "gstreamer/gst_sound_errors.h"
 #include "kplinterface/kplinterface.h"
 #include "sound_kpl.h"
+#include "sound_runs.h"
+#include "support/child_process.h"
+#include "support/pulse_server.h"
 
 namespace kpl::test {
 namespace {
@@ -94,8 +96,7 @@ class SoundBackendTest : public AudioFolderTest {
     if (HasFatalFailure()) return;
     server.reset(new PulseServer(folder));
     ASSERT_TRUE(server->waitReady()) << "pulseaudio did not start:\n" << server->log();
-    recording = folder + "/recording.wav";
-    recorder.reset(new Recorder(recording));
+    recorder.reset(new Recorder(folder + "/recording.raw"));
     ASSERT_TRUE(recorder->waitRecording()) << "parecord records nothing";
   }
 
@@ -109,11 +110,10 @@ class SoundBackendTest : public AudioFolderTest {
   std::vector<SoundRun> heard() {
     sleepFor(0.4);
     recorder->stop();
-    return soundRuns(recording);
+    return soundRuns(recorder->samples(), recorder->rate());
   }
 
   std::unique_ptr<PulseServer> server;
-  std::string recording;
   std::unique_ptr<Recorder> recorder;
 };
 

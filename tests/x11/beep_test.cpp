@@ -4,19 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <X11/XKBlib.h>
-#include <poll.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <thread>
 
 #include "desktop_fixture.h"
+#include "support/pulse_server.h"
 
 namespace x11test {
 namespace {
@@ -49,16 +46,6 @@ std::string makeTempDir() {
   return dir ? dir : "";
 }
 
-bool commandPrints(const std::string& command, const std::string& needle) {
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return false;
-  std::string out;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  pclose(pipe);
-  return out.find(needle) != std::string::npos;
-}
-
 // Power of one frequency in the samples (Goertzel).
 double powerAt(const std::vector<std::int16_t>& samples, double hz, double rate) {
   const double k = 2.0 * std::cos(2.0 * 3.14159265358979323846 * hz / rate);
@@ -78,46 +65,28 @@ class PulseBeepTest : public DesktopTest {
     DesktopTest::SetUp();
     m_dir = makeTempDir();
     ASSERT_FALSE(m_dir.empty());
-    const std::string socket = m_dir + "/native";
-    m_server = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                                 "--use-pid-file=no", "--disable-shm=yes",
-                                 "--load=module-null-sink sink_name=null",
-                                 "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket},
-        std::vector<std::string>{"HOME=" + m_dir, "XDG_RUNTIME_DIR=" + m_dir});
-    m_pulseServer = "unix:" + socket;
-    ASSERT_TRUE(waitUntil([&] {
-      return commandPrints("PULSE_SERVER=" + m_pulseServer + " pactl info", "null");
-    })) << "the private PulseAudio server did not start";
+    m_server = std::make_unique<kpl::test::PulseServer>(m_dir);
+    ASSERT_TRUE(m_server->waitReady()) << "the private PulseAudio server did not start:\n" << m_server->log();
   }
 
   void TearDown() override {
     m_server.reset();
-    if (!m_dir.empty()) std::system(("rm -rf '" + m_dir + "'").c_str());
+    std::error_code ignored;
+    if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ignored);
   }
 
   std::vector<std::int16_t> recordWhile(const std::function<void()>& action) {
-    const std::string file = m_dir + "/take.raw";
-    ChildProcess recorder({"parecord", "--raw", "--device=null.monitor", "--format=s16le", "--rate=48000",
-                           "--channels=1", "--latency-msec=20", file},
-                          {"PULSE_SERVER=" + m_pulseServer});
-    // Recording has begun once the server lists the recorder's stream.
-    EXPECT_TRUE(waitUntil([&] {
-      return commandPrints("PULSE_SERVER=" + m_pulseServer + " pactl list short source-outputs", "\t");
-    }));
+    kpl::test::Recorder recorder(m_dir + "/take.raw", 48000);
+    EXPECT_TRUE(recorder.waitRecording()) << "parecord records nothing";
     action();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     recorder.stop();
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
+    return recorder.samples();
   }
 
   std::string m_dir;
-  std::string m_pulseServer;
-  std::unique_ptr<ChildProcess> m_server;
+  // Points this process, and so the beeps, at the private server.
+  std::unique_ptr<kpl::test::PulseServer> m_server;
 };
 
 TEST_F(PulseBeepTest, PlaysTheToneOnTheDefaultOutputAndReturnsWhenItEnds) {
@@ -126,7 +95,6 @@ TEST_F(PulseBeepTest, PlaysTheToneOnTheDefaultOutputAndReturnsWhenItEnds) {
     uintc ms;
   };
   for (const Case c : {Case{1000, 400}, Case{500, 400}}) {
-    ScopedEnv server("PULSE_SERVER", m_pulseServer);
     Clock::duration took{};
     const std::vector<std::int16_t> take = recordWhile([&] {
       const Clock::time_point start = Clock::now();

@@ -2,71 +2,13 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
-#include <thread>
 
 #include "ui/x11/x_error_trap.h"
 
-extern char** environ;
-
 namespace x11test {
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-ChildProcess::ChildProcess(std::vector<std::string> argv, std::vector<std::string> extraEnv) {
-  std::vector<std::string> env = std::move(extraEnv);
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> args;
-  for (std::string& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const int rc = posix_spawnp(&m_pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
-}
-
-ChildProcess::~ChildProcess() { stop(); }
-
-bool ChildProcess::isRunning() {
-  if (m_pid <= 0) return false;
-  int status = 0;
-  if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-    m_pid = -1;
-    return false;
-  }
-  return true;
-}
-
-void ChildProcess::stop() {
-  if (!isRunning()) return;
-  kill(m_pid, SIGTERM);
-  if (!waitUntil([this] { return !isRunning(); }, std::chrono::milliseconds(1000))) {
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-  }
-  m_pid = -1;
-}
 
 DesktopProbe::DesktopProbe() : m_display(XOpenDisplay(nullptr)) {
   if (!m_display) throw std::runtime_error("no X display: run under with-desktop.sh");

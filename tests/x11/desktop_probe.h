@@ -1,40 +1,21 @@
 #pragma once
-// Test helpers: child programs started and stopped by PID, polling with a
-// time limit, and a connection of the test's own that looks at the desktop
-// from outside, as xprop and xdotool would.
+// A connection of the test's own that looks at the desktop from outside, as
+// xprop and xdotool would; with the child programs and polling of the tests.
 
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
-#include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/wait_until.h"
+
 namespace x11test {
 
-// Polls every 20 ms; true as soon as `condition` holds, false after `limit`
-// (generous: many desktops may share a busy machine).
-bool waitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
-
-class ChildProcess {
- public:
-  // Starts argv[0] (searched on PATH) with extra "NAME=value" environment entries.
-  explicit ChildProcess(std::vector<std::string> argv, std::vector<std::string> extraEnv = {});
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-  ~ChildProcess();
-
-  pid_t pid() const { return m_pid; }
-  bool isRunning();
-  // SIGTERM, then SIGKILL after a second; reaps the child.
-  void stop();
-
- private:
-  pid_t m_pid = -1;
-};
+using kpl::test::ChildProcess;
+using kpl::test::waitUntil;
 
 class DesktopProbe {
  public:

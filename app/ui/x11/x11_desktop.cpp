@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/x11/boot_clock.h"
+#include "kpl/time_kpl.h"
 #include "ui/x11/pulse_tone.h"
 #include "ui/x11/utf8_text.h"
 #include "ui/x11/x_error_trap.h"
@@ -192,8 +192,8 @@ void X11Desktop::ringBell(uintc frequencyHz, uintc durationMs) {
   trap.sync();
 }
 
-uintc X11Desktop::tickCount() const { return bootTickCount(); }
+uintc X11Desktop::tickCount() const { return kpl::getTickCount(); }
 
-std::uint64_t X11Desktop::uptimeSeconds() const { return bootUptimeSeconds(); }
+std::uint64_t X11Desktop::uptimeSeconds() const { return kpl::getUptimeSeconds(); }
 
 }  // namespace ui::x11

@@ -25,6 +25,10 @@ std::string environment(const char* name);
 // Seconds since 1970-01-01 00:00:00 UTC.
 std::int64_t currentTime();
 
+// Milliseconds since the system started, time asleep included; 0 when the
+// system does not tell.
+std::uint64_t uptimeMilliseconds();
+
 // The local broken-down time of an instant; false when it cannot be represented.
 bool localTime(std::int64_t instant, std::tm& fields);
 

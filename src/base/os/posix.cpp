@@ -88,6 +88,14 @@ std::int64_t currentTime() {
   return static_cast<std::int64_t>(now.tv_sec);
 }
 
+std::uint64_t uptimeMilliseconds() {
+  // CLOCK_BOOTTIME, unlike CLOCK_MONOTONIC, goes on counting while the machine
+  // is suspended, as the time since start should.
+  struct timespec now {};
+  if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0) return 0;
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+}
+
 bool localTime(std::int64_t instant, std::tm& fields) {
   const auto value = static_cast<time_t>(instant);
   if (static_cast<std::int64_t>(value) != instant) return false;

@@ -1,13 +1,10 @@
-// The parts of the services that need no desktop: title text, beep samples, clocks.
+// The parts of the services that need no desktop: title text and beep samples.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <thread>
 
-#include "ui/x11/boot_clock.h"
 #include "ui/x11/sine_tone.h"
 #include "ui/x11/utf8_text.h"
 
@@ -74,31 +71,6 @@ TEST(SineToneTest, ShortAndEmptyTones) {
   const std::vector<std::int16_t> blip = ui::x11::sineTone(1000, 1);  // shorter than both fades
   EXPECT_EQ(blip.size(), 48u);
   for (std::int16_t s : blip) EXPECT_LE(std::abs(int(s)), 32767 * ui::x11::c_toneAmplitude + 1);
-}
-
-double procUptime() {
-  std::ifstream file("/proc/uptime");
-  double seconds = 0;
-  file >> seconds;
-  return seconds;
-}
-
-TEST(BootClockTest, CountsFromSystemStart) {
-  const double before = procUptime();
-  const std::uint64_t uptime = ui::x11::bootUptimeSeconds();
-  EXPECT_NEAR(double(uptime), before, 2.0);
-  // The tick count is the same clock in milliseconds, cut to 32 bits.
-  const std::uint64_t ms = ui::x11::bootTickCount();
-  EXPECT_NEAR(double(ms), std::fmod(before * 1000.0, 4294967296.0), 2000.0);
-}
-
-TEST(BootClockTest, TickCountAdvancesWithTime) {
-  const uintc start = ui::x11::bootTickCount();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  // Unsigned difference: right across the 2^32 wrap as well.
-  const uintc elapsed = ui::x11::bootTickCount() - start;
-  EXPECT_GE(elapsed, 50u);
-  EXPECT_LT(elapsed, 60000u);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#include "sound_runs.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace kpl::test {
+
+std::vector<SoundRun> soundRuns(const std::vector<std::int16_t>& samples, int rate, double threshold) {
+  const std::size_t window = static_cast<std::size_t>(rate) / 200;  // 5 ms
+  std::vector<SoundRun> runs;
+  if (window == 0) return runs;
+  bool inRun = false;
+  for (std::size_t begin = 0; begin + window <= samples.size(); begin += window) {
+    double sum = 0;
+    for (std::size_t i = begin; i < begin + window; ++i) sum += double(samples[i]) * samples[i];
+    const bool loud = std::sqrt(sum / double(window)) / 32768.0 > threshold;
+    const double at = double(begin) / rate;
+    if (loud && !inRun) runs.push_back({at, 0});
+    if (loud) runs.back().seconds = at + double(window) / rate - runs.back().start;
+    inRun = loud;
+  }
+  return runs;
+}
+
+}  // namespace kpl::test

@@ -1,0 +1,19 @@
+#pragma once
+// Where a recording holds sound.
+
+#include <cstdint>
+#include <vector>
+
+namespace kpl::test {
+
+// A stretch of the recording that holds sound, in seconds.
+struct SoundRun {
+  double start;
+  double seconds;
+};
+
+// The stretches of sound in mono samples at rate, found in windows of 5 ms: a
+// window holds sound when its RMS is above threshold (of full scale).
+std::vector<SoundRun> soundRuns(const std::vector<std::int16_t>& samples, int rate, double threshold = 0.05);
+
+}  // namespace kpl::test
