@@ -7,5 +7,6 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
+# Only the program and what it loads; scripts/test.sh builds the rest.
+cmake --build --preset default -j "$(nproc)" --target quillrest
 exec build/default/bin/quillrest
