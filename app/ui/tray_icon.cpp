@@ -7,8 +7,8 @@ namespace ui {
 kpl::String cutText(const kpl::String& text, uintc limit) {
   if (text.length() <= limit) return text;
   uintc length = limit;
-  const kpl::wchar last = text[length - 1];
-  if (length > 0 && last >= 0xD800 && last <= 0xDBFF) --length;
+  // A lead surrogate at the end would lose its pair.
+  if (length > 0 && text[length - 1] >= 0xD800 && text[length - 1] <= 0xDBFF) --length;
   return text.mid(0, length);
 }
 

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -358,6 +359,43 @@ TEST(QtWindows, StylesBecomeWindowFlags) {
   EXPECT_EQ(widgetOf(main)->windowFlags() & Qt::WindowType_Mask, Qt::Window);
   main.show(ui::ShowMode::Hide);
   EXPECT_FALSE(main.isVisible());
+}
+
+// Hides itself on the minimise command, as the main window does behind its tray icon.
+class TrayHider : public Recorder {
+ public:
+  using Recorder::Recorder;
+
+ protected:
+  void onSysCommand(uintc id) override {
+    notes.push_back("syscommand " + std::to_string(id));
+    if ((id & 0xFFF0) != ui::c_scMinimize) return;
+    show(ui::ShowMode::Hide);
+    setTaskbarButton(false);
+  }
+};
+
+TEST(QtWindows, AWindowTheDesktopMinimisesGetsTheMinimiseCommandOnce) {
+  TrayHider main(resources::mainWindowTemplate());
+  main.create();
+  main.show(ui::ShowMode::Show);
+  QWindow* window = widgetOf(main)->windowHandle();
+  ASSERT_NE(window, nullptr);
+  // As the window manager's iconify arrives: the platform window's state, reported later.
+  window->setWindowStates(Qt::WindowMinimized);
+  ASSERT_TRUE(waitFor([&] { return !main.notes.empty(); })) << "the minimise was not reported";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(main.notes, (std::vector<std::string>{"syscommand " + std::to_string(ui::c_scMinimize)}));
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_FALSE(widgetOf(main)->isMinimized()) << "a minimised hidden window would come back minimised";
+  EXPECT_EQ(widgetOf(main)->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+
+  main.setTaskbarButton(true);
+  main.show(ui::ShowMode::Show);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_FALSE(widgetOf(main)->isMinimized());
+  EXPECT_EQ(main.notes.size(), 1u) << "showing again is no second minimise";
 }
 
 TEST(QtWindows, KeyboardGrabPassesToTheNewestWindowAndKeysReachItsFocusedField) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fake_backend.h"
+#include "kpl/assert_kpl.h"
 #include "ui/dialog.h"
 #include "ui/tray_icon.h"
 
@@ -61,8 +62,15 @@ TEST(TrayIcon, LongTextsAreCutWithoutSplittingASurrogatePair) {
       {kpl::String(125, u'x') + u"\U0001F600", 127, 127},
       {kpl::String(300, u'y'), 255, 255},
       {kpl::String(u""), 63, 0},
+      {kpl::String(u"abc"), 0, 0},
   };
+  static int s_asserts = 0;
+  s_asserts = 0;
+  const kpl::AssertHandler previous =
+      kpl::setAssertHandler([](const char*, const char*, int) { ++s_asserts; });
   for (const auto& c : cases) EXPECT_EQ(ui::cutText(c.text, c.limit).length(), c.length) << c.text.length();
+  kpl::setAssertHandler(previous);
+  EXPECT_EQ(s_asserts, 0) << "no cut reads outside its text";
 
   FakeBackend fake;
   Owner owner;
