@@ -52,6 +52,30 @@ lab_has_bus_name() {
     org.freedesktop.DBus.NameHasOwner string:"$1" 2>/dev/null | grep -q 'boolean true'
 }
 
+# The server resets when its last client leaves, and a client that connects during the
+# reset is refused ("Failed to open the display"): a window manager that exits that way
+# is started again.
+_lab_start_wm() {
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable >>"$LAB_DIR/openbox.log" 2>&1 &
+    LAB_WM_PID=$!
+    LAB_PIDS+=("$LAB_WM_PID")
+    _lab_wm_up && return 0
+    lab_stop_pid "$LAB_WM_PID"
+  done
+  return 1
+}
+
+_lab_wm_up() {  # true once the window manager runs; false at once when it has exited
+  local end=$(($(date +%s%N) + 10 * 1000000000))
+  until lab_has_wm; do
+    lab_alive "$LAB_WM_PID" || return 1
+    [ "$(date +%s%N)" -gt "$end" ] && return 1
+    sleep 0.05
+  done
+}
+
 _lab_start_tray() {
   trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
     --SetPartialStrut true --transparent false --tint 0x333333 >>"$LAB_DIR/trayer.log" 2>&1 &
@@ -90,22 +114,16 @@ _lab_start_xvfb() {
   for attempt in 1 2 3 4 5; do
     number=$(_lab_reserve_display) || return 1
     rm -f "$LAB_DIR/displayfd"
-    # -noreset: by default the server resets when its last client leaves (our readiness
-    # probe), and a client that connects during the reset is refused.
-    Xvfb ":$number" -displayfd 3 -noreset -screen 0 "${LAB_SCREEN:-1280x800x24}" -nolisten tcp \
+    Xvfb ":$number" -displayfd 3 -screen 0 "${LAB_SCREEN:-1280x800x24}" -nolisten tcp \
       3>"$LAB_DIR/displayfd" >>"$LAB_DIR/xvfb.log" 2>&1 &
     LAB_XVFB_PID=$!
     LAB_PIDS+=("$LAB_XVFB_PID")
     for _ in $(seq 1 200); do  # up to 10 s; a refused number ends the server at once
       if grep -q . "$LAB_DIR/displayfd"; then
         export DISPLAY=":$number"
-        # Ready and reachable by its socket: only then is the number ours. From here on
-        # the server's own lock file keeps other starters away.
-        if lab_wait 5 xprop -root; then
-          rmdir "/tmp/quillrest-xdisplay-$number"
-          return 0
-        fi
-        break
+        # From here on the server's own lock file keeps other starters away.
+        rmdir "/tmp/quillrest-xdisplay-$number"
+        return 0
       fi
       lab_alive "$LAB_XVFB_PID" || break
       sleep 0.05
@@ -143,10 +161,7 @@ lab_up() {
     LAB_PIDS+=("$LAB_DBUS_PID")
   fi
 
-  openbox --sm-disable >"$LAB_DIR/openbox.log" 2>&1 &
-  LAB_WM_PID=$!
-  LAB_PIDS+=("$LAB_WM_PID")
-  lab_wait 10 lab_has_wm || _lab_fail "openbox did not start: $(tail -3 "$LAB_DIR/openbox.log")" || return 1
+  _lab_start_wm || _lab_fail "openbox did not start: $(tail -3 "$LAB_DIR/openbox.log")" || return 1
 
   if [ "${LAB_TRAY:-1}" = 1 ]; then
     _lab_start_tray || _lab_fail "trayer did not start" || return 1

@@ -15,10 +15,12 @@ class PanelsTest : public DesktopTest {
         "trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24",
         "--SetDockType", "true", "--SetPartialStrut", "true", "--transparent", "false"});
     Window panel = None;
-    waitUntil([&] {
-      panel = findDock();
-      return panel != None && m_probe.workArea().size() == 4 && m_probe.workArea()[3] < fullHeight();
-    });
+    waitUntil(
+        [&] {
+          panel = findDock();
+          return panel != None && m_probe.workArea().size() == 4 && m_probe.workArea()[3] < fullHeight();
+        },
+        std::chrono::seconds(30));  // trayer is slow to start on a loaded machine
     return panel;
   }
 
@@ -95,8 +97,10 @@ TEST_F(PanelsTest, RestoresTheSavedPositionWhereTheWindowManagerWouldPlaceItElse
   spec.width = 40;
   spec.height = 120;
   const Window panel = m_probe.createWindow(spec);
-  ASSERT_EQ(findDock(), panel) << "not managed as a dock; viewable: " << m_probe.isViewable(panel);
-  ASSERT_EQ(m_probe.rootPosition(panel), std::make_pair(300, 500));
+  // The window manager lists and places the new window in its own time.
+  ASSERT_TRUE(waitUntil([&] { return findDock() == panel; }))
+      << "not managed as a dock; viewable: " << m_probe.isViewable(panel);
+  ASSERT_TRUE(waitUntil([&] { return m_probe.rootPosition(panel) == std::make_pair(300, 500); }));
   ASSERT_TRUE(desktop().hidePanels());
   ASSERT_TRUE(waitUntil([&] { return findDock() == None; }));
   desktop().showPanels();
