@@ -28,9 +28,15 @@ int Application::run() {
   g_application = this;
   m_exitCode = 0;
   Backend* backend = currentBackend();
-  if (KPL_ASSERT(backend != nullptr) && InitInstance()) m_exitCode = backend->runEventLoop();
+  if (KPL_ASSERT(backend != nullptr) && InitInstance()) {
+    backend->setTerminationHandler([this] { onTerminationRequest(); });
+    m_exitCode = backend->runEventLoop();
+    backend->setTerminationHandler(nullptr);
+  }
   return ExitInstance();
 }
+
+void Application::onTerminationRequest() { quit(0); }
 
 void Application::quit(int exitCode) {
   if (Backend* backend = currentBackend()) backend->quit(exitCode);

@@ -24,6 +24,9 @@ class Application {
   virtual int ExitInstance();
 
   int run();
+  // The system asks the program to end (a signal, the session closing); runs
+  // from the event loop. Default: quit(0).
+  virtual void onTerminationRequest();
   // Ends the event loop with the code.
   void quit(int exitCode);
 

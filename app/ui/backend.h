@@ -143,6 +143,10 @@ class Backend {
 
   // Runs the task later, from the event loop, after what is being handled now.
   virtual void post(std::function<void()> task) = 0;
+  // The handler runs from the event loop when the system asks the program to
+  // end (SIGTERM, SIGINT or SIGHUP on POSIX), so that it can put the desktop
+  // back first. Without a handler such a request ends the event loop with 0.
+  virtual void setTerminationHandler(std::function<void()> handler) = 0;
   // The event loop; returns the code given to quit.
   virtual int runEventLoop() = 0;
   virtual void quit(int exitCode) = 0;

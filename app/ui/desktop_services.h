@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,10 @@ class DesktopServices {
   // The first top-level window whose title is exactly `title` (same case),
   // this program's own windows included; c_noWindow when there is none.
   virtual WindowId findWindowByTitle(std::u16string_view title) const = 0;
+  // Every top-level window whose title is exactly one of `titles` (same
+  // case), found in one pass over the desktop's windows: the tick of a lock
+  // screen asks this once a second.
+  virtual std::vector<WindowId> findWindowsByTitles(const std::vector<std::u16string>& titles) const = 0;
   // Minimises (iconifies) the window; false when it is gone.
   virtual bool minimizeWindow(WindowId window) = 0;
   // Keeps the window above all others and raises it now; false when it is gone.

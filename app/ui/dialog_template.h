@@ -67,8 +67,11 @@ enum DialogStyle : uintc {
   c_styleSetForeground = 0x200,
   // The window never takes the focus or the keyboard (corner notices).
   c_styleNoActivate = 0x400,
-  // While shown, the window takes the whole keyboard of the desktop, so keys
-  // that would switch or close windows reach it instead (lock screens).
+  // While shown, the window takes the whole keyboard and the pointer of the
+  // desktop, so keys that would switch or close windows reach it instead
+  // (lock screens). The newest such window holds them; when it goes, the one
+  // before takes them back. A grab another program keeps is tried again each
+  // time the window is raised topmost.
   c_styleKeyboardGrab = 0x800,
 };
 

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "ui/qt/qt_fonts.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window.h"
+#include "ui/qt/termination_signals.h"
 #include "ui/tray_icon.h"
 
 namespace {
@@ -52,7 +55,7 @@ bool waitFor(const std::function<bool()>& done, int ms = 3000) {
   return true;
 }
 
-void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void sendKey(QObject* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers);
   QCoreApplication::sendEvent(target, &press);
 }
@@ -301,6 +304,42 @@ TEST(QtLoop, PostedMessagesArriveFromTheEventLoop) {
   EXPECT_EQ(dlg.notes.size(), 2u) << "a message to a destroyed window is dropped";
 }
 
+TEST(QtLoop, TerminationSignalsRunTheHandlerFromTheEventLoop) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    bool raised = false;
+    bool ranInsideRaise = false;
+    backend().setTerminationHandler([&] {
+      ranInsideRaise = !raised;
+      backend().quit(5);
+    });
+    QTimer::singleShot(0, [&] {
+      std::raise(signal);
+      raised = true;
+    });
+    EXPECT_EQ(backend().runEventLoop(), 5) << signal;
+    EXPECT_TRUE(raised) << signal;
+    EXPECT_FALSE(ranInsideRaise) << signal << ": the handler ran inside the signal";
+  }
+  backend().setTerminationHandler(nullptr);
+  QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+  EXPECT_EQ(backend().runEventLoop(), 0) << "without a handler the loop ends with 0";
+}
+
+TEST(QtLoop, ANestedSignalWatchHearsTheSignalsUntilItEnds) {
+  int outer = 0;
+  backend().setTerminationHandler([&] { ++outer; });
+  {
+    int inner = 0;
+    ui::qt::TerminationSignals nested([&] { ++inner; });
+    std::raise(SIGTERM);
+    EXPECT_TRUE(waitFor([&] { return inner == 1; }));
+    EXPECT_EQ(outer, 0);
+  }
+  std::raise(SIGHUP);
+  EXPECT_TRUE(waitFor([&] { return outer == 1; })) << "the back end's own watch hears them again";
+  backend().setTerminationHandler(nullptr);
+}
+
 TEST(QtLoop, TimersArePreciseAndRepeat) {
   Recorder dlg(resources::mainWindowTemplate());
   dlg.create();
@@ -398,7 +437,7 @@ TEST(QtWindows, AWindowTheDesktopMinimisesGetsTheMinimiseCommandOnce) {
   EXPECT_EQ(main.notes.size(), 1u) << "showing again is no second minimise";
 }
 
-TEST(QtWindows, KeyboardGrabPassesToTheNewestWindowAndKeysReachItsFocusedField) {
+TEST(QtWindows, TheNewestGrabbingWindowHoldsTheGrabAndKeysReachItsFocusedField) {
   static const ui::DialogTemplate lock{932, u"", 146, 54, u"宋体", 9, ui::c_styleKeyboardGrab, {}};
   static const ui::DialogTemplate ask{
       933,
@@ -418,31 +457,33 @@ TEST(QtWindows, KeyboardGrabPassesToTheNewestWindowAndKeysReachItsFocusedField) 
   lockScreen.create();
   lockScreen.registerHotkey(8, ui::c_modControl | ui::c_modAlt, 'U');
   lockScreen.show(ui::ShowMode::Show);
-  EXPECT_EQ(QWidget::keyboardGrabber(), widgetOf(lockScreen));
-  sendKey(widgetOf(lockScreen), Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(backend().grabs().holder(), widgetOf(lockScreen));
+  sendKey(widgetOf(lockScreen)->windowHandle(), Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(lockScreen.notes, std::vector<std::string>{"hotkey 8"});
 
   Recorder question(ask);
   question.create(&lockScreen);
   question.show(ui::ShowMode::Show);
   DialogWidget* widget = widgetOf(question);
-  EXPECT_EQ(QWidget::keyboardGrabber(), widget);
+  EXPECT_EQ(backend().grabs().holder(), widget);
   EXPECT_EQ(widget->focusWidget(), widget->control(1001)) << "the first field starts with the focus";
+  // Keys as the platform delivers them: to the window, which hands them to its focused control.
+  ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == widget->windowHandle(); }));
   for (const char* digit : {"4", "2"}) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_4 + (digit[0] - '4'), Qt::NoModifier,
                     QString::fromLatin1(digit));
-    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::sendEvent(widget->windowHandle(), &press);
   }
   EXPECT_EQ(question.itemText(1001), u"42");
-  sendKey(widget, Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);  // not this window's hotkey
-  sendKey(widget, Qt::Key_Return);  // the field passes it back: the default button
+  sendKey(widget->windowHandle(), Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);  // not its hotkey
+  sendKey(widget->windowHandle(), Qt::Key_Return);  // the field passes it on: the default button
   EXPECT_EQ(question.notes, std::vector<std::string>{"ok"});
   EXPECT_EQ(lockScreen.notes.size(), 1u);
 
   question.destroy();
-  EXPECT_EQ(QWidget::keyboardGrabber(), widgetOf(lockScreen)) << "the lock screen takes the keyboard back";
+  EXPECT_EQ(backend().grabs().holder(), widgetOf(lockScreen)) << "the lock screen takes the grab back";
   lockScreen.destroy();
-  EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+  EXPECT_EQ(backend().grabs().holder(), nullptr);
 }
 
 class Painted : public ui::Dialog {

@@ -6,6 +6,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <map>
+#include <set>
+
 #include "desktop_fixture.h"
 
 namespace x11test {
@@ -63,6 +66,50 @@ TEST_F(WindowsTest, ReadsEveryKindOfTitle) {
     m_probe.destroyWindow(w);
     EXPECT_EQ(desktop().findWindowByTitle(c.title), c_noWindow) << c.what << " after it is gone";
   }
+}
+
+TEST_F(WindowsTest, FindsEveryWindowWithOneOfTheTitlesInOnePass) {
+  // Named by the test; the second "Task Manager" has its title as WM_NAME only.
+  const struct {
+    const char* name;
+    std::string title;
+    bool wmNameOnly;
+  } specs[] = {{"System Monitor", "System Monitor", false},
+               {"Task Manager", "Task Manager", false},
+               {"Task Manager 2", "Task Manager", true},
+               {"Task Managers", "Task Managers", false},
+               {"task manager", "task manager", false}};
+  std::map<std::string, Window> windows;
+  for (const auto& spec : specs) {
+    DesktopProbe::WindowSpec window;
+    (spec.wmNameOnly ? window.wmName : window.netWmName) = spec.title;
+    windows[spec.name] = m_probe.createWindow(window);
+  }
+  auto ids = [&](std::vector<std::string> names) {
+    std::set<ui::WindowId> result;
+    for (const std::string& name : names) result.insert(windows.at(name));
+    return result;
+  };
+  struct Case {
+    std::vector<std::u16string> titles;
+    std::set<ui::WindowId> found;
+  };
+  const Case cases[] = {
+      {{u"Task Manager"}, ids({"Task Manager", "Task Manager 2"})},
+      {{u"System Monitor", u"Task Manager"}, ids({"System Monitor", "Task Manager", "Task Manager 2"})},
+      {{u"Windows Task Manager", u"System Monitor"}, ids({"System Monitor"})},
+      {{u"Task"}, {}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ui::WindowId> got = desktop().findWindowsByTitles(c.titles);
+    EXPECT_EQ(std::set<ui::WindowId>(got.begin(), got.end()), c.found) << c.titles.size() << " titles";
+    EXPECT_EQ(got.size(), c.found.size()) << "each window once";
+  }
+  m_probe.destroyWindow(windows.at("Task Manager"));
+  const std::vector<ui::WindowId> afterwards = desktop().findWindowsByTitles({u"Task Manager"});
+  EXPECT_EQ(afterwards, std::vector<ui::WindowId>{windows.at("Task Manager 2")})
+      << "a vanished window is not found";
 }
 
 TEST_F(WindowsTest, MinimisesAWindowFoundByTitle) {

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "qt_text.h"
 #include "qt_tray.h"
 #include "qt_window.h"
+#include "termination_signals.h"
 #include "tray_host_watch.h"
 
 // The icons live in this static library; nothing else would pull them in.
@@ -82,6 +84,15 @@ QtBackend::QtBackend(int& argc, char** argv)
   QApplication::setQuitOnLastWindowClosed(false);
   initIconResources();
   m_trayHostWatch = std::make_unique<TrayHostWatch>(*this);
+  m_terminationSignals = std::make_unique<TerminationSignals>([this] {
+    if (!m_terminationHandler) {
+      quit(0);
+      return;
+    }
+    // A copy: the handler may replace itself.
+    const std::function<void()> handler = m_terminationHandler;
+    handler();
+  });
 }
 
 QtBackend::~QtBackend() = default;
@@ -93,26 +104,6 @@ QIcon QtBackend::icon(const Icon& icon) const {
     if (QFile::exists(path)) result.addFile(path, QSize(size, size));
   }
   return result;
-}
-
-void QtBackend::takeGrab(DialogWidget* window) {
-  forgetGrab(window);
-  m_grabs.push_back(window);
-  window->grabKeyboard();
-}
-
-void QtBackend::renewGrab(DialogWidget* window) {
-  if (!m_grabs.empty() && m_grabs.back() == window) window->grabKeyboard();
-}
-
-void QtBackend::forgetGrab(DialogWidget* window) {
-  const auto it = std::find(m_grabs.begin(), m_grabs.end(), window);
-  if (it == m_grabs.end()) return;
-  const bool wasHolder = it + 1 == m_grabs.end();
-  m_grabs.erase(it);
-  if (!wasHolder) return;
-  window->releaseKeyboard();
-  if (!m_grabs.empty()) m_grabs.back()->grabKeyboard();
 }
 
 void QtBackend::addTray(QtTrayIcon* tray) { m_trays.push_back(tray); }
@@ -193,15 +184,36 @@ Point QtBackend::cursorPos() const {
 }
 
 std::unique_ptr<Bitmap> QtBackend::grabDesktop() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return nullptr;
-  QPixmap pixmap = screen->grabWindow(0);
-  if (pixmap.isNull()) return nullptr;
-  return std::make_unique<QtBitmap>(std::move(pixmap));
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.isEmpty()) return nullptr;
+  QRect desktop;
+  for (const QScreen* screen : screens) desktop |= screen->geometry();
+  // One screen covering the whole desktop: its grab is the picture.
+  if (screens.size() == 1 || screens.front()->geometry() == desktop) {
+    QPixmap pixmap = screens.front()->grabWindow(0);
+    if (pixmap.isNull()) return nullptr;
+    return std::make_unique<QtBitmap>(std::move(pixmap));
+  }
+  // Pixel (0,0) is the desktop's top-left corner, as in the window covering it;
+  // gaps between screens stay black.
+  QPixmap desktopPixmap(desktop.size());
+  desktopPixmap.fill(Qt::black);
+  {
+    QPainter painter(&desktopPixmap);
+    for (QScreen* screen : screens) {
+      const QPixmap part = screen->grabWindow(0);
+      if (!part.isNull()) painter.drawPixmap(screen->geometry().topLeft() - desktop.topLeft(), part);
+    }
+  }
+  return std::make_unique<QtBitmap>(std::move(desktopPixmap));
 }
 
 void QtBackend::post(std::function<void()> task) {
   QCoreApplication::postEvent(m_dispatcher.get(), new TaskEvent(std::move(task)));
+}
+
+void QtBackend::setTerminationHandler(std::function<void()> handler) {
+  m_terminationHandler = std::move(handler);
 }
 
 int QtBackend::runEventLoop() { return QApplication::exec(); }

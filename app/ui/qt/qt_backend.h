@@ -10,12 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "input_grabs.h"
 #include "ui/backend.h"
 
 namespace ui::qt {
 
-class DialogWidget;
 class QtTrayIcon;
+class TerminationSignals;
 class TrayHostWatch;
 
 class QtBackend : public Backend {
@@ -33,12 +34,8 @@ class QtBackend : public Backend {
   // The icon resource (the program's icon is 128), at every size it comes in.
   QIcon icon(const Icon& icon) const;
 
-  // Keyboard grabs: the newest shown grabbing window holds the keyboard; when
-  // it goes, the one before takes it back.
-  void takeGrab(DialogWidget* window);
-  void forgetGrab(DialogWidget* window);
-  // Grabs again for the window if it is the one holding the keyboard.
-  void renewGrab(DialogWidget* window);
+  // The keyboard and pointer of the c_styleKeyboardGrab windows.
+  InputGrabs& grabs() { return m_grabs; }
 
   // Tray icons hear of a (re)started tray host through these.
   void addTray(QtTrayIcon* tray);
@@ -53,6 +50,7 @@ class QtBackend : public Backend {
   Point cursorPos() const override;
   std::unique_ptr<Bitmap> grabDesktop() override;
   void post(std::function<void()> task) override;
+  void setTerminationHandler(std::function<void()> handler) override;
   int runEventLoop() override;
   void quit(int exitCode) override;
 
@@ -62,8 +60,10 @@ class QtBackend : public Backend {
   QApplication m_app;
   std::unique_ptr<Dispatcher> m_dispatcher;
   std::unique_ptr<TrayHostWatch> m_trayHostWatch;
+  std::unique_ptr<TerminationSignals> m_terminationSignals;
+  std::function<void()> m_terminationHandler;
   MessageBoxHook m_messageBoxHook;
-  std::vector<DialogWidget*> m_grabs;
+  InputGrabs m_grabs;
   std::vector<QtTrayIcon*> m_trays;
 };
 

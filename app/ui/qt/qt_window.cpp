@@ -57,12 +57,12 @@ DialogWidget::DialogWidget(QtBackend& backend, WindowEvents& events, const Dialo
   buildControls();
 }
 
-DialogWidget::~DialogWidget() { m_backend.forgetGrab(this); }
+DialogWidget::~DialogWidget() { m_backend.grabs().forget(this); }
 
 void DialogWidget::detach() {
   m_events = nullptr;
   for (auto& timer : m_timers) timer.second->stop();
-  m_backend.forgetGrab(this);
+  m_backend.grabs().forget(this);
 }
 
 void DialogWidget::buildControls() {
@@ -236,15 +236,6 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
-  // Under a keyboard grab the keys come to the window itself: hand them to
-  // its focused control, which gives back (by propagation) what it ignores.
-  QWidget* focus = focusWidget();
-  if (!m_forwarding && QWidget::keyboardGrabber() == this && focus != nullptr && focus != this) {
-    m_forwarding = true;
-    QCoreApplication::sendEvent(focus, event);
-    m_forwarding = false;
-    return;
-  }
   if (mods == Qt::NoModifier || mods == Qt::KeypadModifier) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
       m_events->windowCommand(m_template.defaultButtonId());
@@ -271,7 +262,7 @@ void DialogWidget::paintEvent(QPaintEvent*) {
     // The grab asked for at show time fails on X11 while the window is not
     // yet viewable; by its first paint it is.
     m_grabPending = false;
-    m_backend.renewGrab(this);
+    m_backend.grabs().renew(this);
   }
   if (m_events == nullptr) return;
   QPainter painter(this);
@@ -295,14 +286,21 @@ void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
 void DialogWidget::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (grabsKeyboard()) {
-    m_backend.takeGrab(this);
-    m_grabPending = true;
+    m_backend.grabs().take(this);
+    m_grabPending = !m_backend.grabs().isHeld();
   }
 }
 
 void DialogWidget::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
-  m_backend.forgetGrab(this);
+  m_backend.grabs().forget(this);
+}
+
+void DialogWidget::setVisible(bool visible) {
+  // Handed over while still mapped: an unmapped window's grab is gone at once,
+  // and the window before would take it back only after a gap.
+  if (!visible) m_backend.grabs().forget(this);
+  QDialog::setVisible(visible);
 }
 
 // --------------------------------------------------------------- QtWindowPeer
@@ -375,7 +373,12 @@ void QtWindowPeer::setPos(ZOrder z, const Rect& rect, uintc flags) {
     w->setFixedSize(std::max(0, rect.width() - frame.width()), std::max(0, rect.height() - frame.height()));
   }
   if ((flags & c_posNoMove) == 0) w->move(rect.left, rect.top);
-  if (z == ZOrder::Topmost && w->isVisible()) w->raise();
+  if (z == ZOrder::Topmost && w->isVisible()) {
+    w->raise();
+    // A lock screen raised once a second takes back a grab that another
+    // program held when it asked.
+    m_backend.grabs().renew(w);
+  }
 }
 
 Rect QtWindowPeer::windowRect() const { return fromQRect(m_widget->frameGeometry()); }

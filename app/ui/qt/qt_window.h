@@ -55,6 +55,7 @@ class DialogWidget : public QDialog {
   void showMinimizedOnRequest();
   bool isBypassing() const { return (windowFlags() & Qt::X11BypassWindowManagerHint) != 0; }
   bool grabsKeyboard() const { return (m_template.style & c_styleKeyboardGrab) != 0; }
+  void setVisible(bool visible) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -87,7 +88,6 @@ class DialogWidget : public QDialog {
   bool m_tool;
   bool m_dirty = false;
   bool m_minimizing = false;
-  bool m_forwarding = false;
   bool m_grabPending = false;
 };
 

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -121,6 +122,22 @@ WindowId X11Desktop::findWindowByTitle(std::u16string_view title) const {
     }
   }
   return c_noWindow;
+}
+
+std::vector<WindowId> X11Desktop::findWindowsByTitles(const std::vector<std::u16string>& titles) const {
+  std::vector<std::string> wanted;
+  wanted.reserve(titles.size());
+  for (const std::u16string& title : titles) wanted.push_back(toUtf8(title));
+  std::vector<WindowId> found;
+  if (wanted.empty()) return found;
+  std::vector<Window> candidates = readWindows(m_display, m_root, m_atoms.netClientList);
+  // Without a window manager every top-level window is a child of the root.
+  if (candidates.empty()) candidates = rootChildren(m_display, m_root);
+  for (Window window : candidates) {
+    const std::optional<std::string> name = readTitle(m_display, window, m_atoms);
+    if (name && std::find(wanted.begin(), wanted.end(), *name) != wanted.end()) found.push_back(window);
+  }
+  return found;
 }
 
 bool X11Desktop::isWindowAlive(Window window) const {

@@ -37,6 +37,7 @@ class X11Desktop : public DesktopServices {
   Rect primaryScreenRect() const override;
   std::vector<Rect> screenRects() const override;
   WindowId findWindowByTitle(std::u16string_view title) const override;
+  std::vector<WindowId> findWindowsByTitles(const std::vector<std::u16string>& titles) const override;
   bool minimizeWindow(WindowId window) override;
   bool raiseTopmost(WindowId window) override;
   bool hidePanels() override;

@@ -543,6 +543,17 @@ std::unique_ptr<Bitmap> FakeBackend::grabDesktop() {
 
 void FakeBackend::post(std::function<void()> task) { m_pending.push_back(std::move(task)); }
 
+void FakeBackend::setTerminationHandler(std::function<void()> handler) {
+  m_terminationHandler = std::move(handler);
+}
+
+bool FakeBackend::requestTermination() {
+  record("app", "user terminate");
+  if (!m_terminationHandler) return false;
+  post(m_terminationHandler);
+  return true;
+}
+
 int FakeBackend::runEventLoop() {
   record("app", "eventLoop");
   m_quit = false;

@@ -177,6 +177,9 @@ class FakeBackend : public Backend {
   // returns false to end the loop (with exit code -1).
   void setIdle(std::function<bool()> idle) { m_idle = std::move(idle); }
   bool quitCalled() const { return m_quit; }
+  // The system asks the program to end (a signal): the termination handler
+  // is posted; false when none is set.
+  bool requestTermination();
   int exitCode() const { return m_exitCode; }
 
   // --- the user (each also exists on FakeWindow, for modal scripts)
@@ -240,6 +243,7 @@ class FakeBackend : public Backend {
   Point cursorPos() const override { return m_cursor; }
   std::unique_ptr<Bitmap> grabDesktop() override;
   void post(std::function<void()> task) override;
+  void setTerminationHandler(std::function<void()> handler) override;
   int runEventLoop() override;
   void quit(int exitCode) override;
 
@@ -251,6 +255,7 @@ class FakeBackend : public Backend {
   std::vector<Record> m_records;
   std::deque<std::function<void()>> m_pending;
   std::function<bool()> m_idle;
+  std::function<void()> m_terminationHandler;
   bool m_quit = false;
   int m_exitCode = 0;
   Point m_cursor;

@@ -53,6 +53,22 @@ WindowId FakeDesktop::findWindowByTitle(std::u16string_view title) const {
   return found;
 }
 
+std::vector<WindowId> FakeDesktop::findWindowsByTitles(const std::vector<std::u16string>& titles) const {
+  std::vector<WindowId> found;
+  std::string list;
+  for (const std::u16string& title : titles) {
+    const std::string wanted = toUtf8(kpl::String(title.data(), static_cast<uintc>(title.size())));
+    list += (list.empty() ? "\"" : ",\"") + wanted + "\"";
+    for (const auto& [id, window] : m_windows) {
+      if (window.title == wanted) found.push_back(id);
+    }
+  }
+  std::string ids;
+  for (WindowId id : found) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+  record("findWindows(" + list + ")=" + ids);
+  return found;
+}
+
 bool FakeDesktop::minimizeWindow(WindowId window) {
   record("minimize(" + std::to_string(window) + ")");
   const auto it = m_windows.find(window);

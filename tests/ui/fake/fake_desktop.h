@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "fake_backend.h"
 #include "ui/desktop_services.h"
@@ -34,12 +35,15 @@ class FakeDesktop : public DesktopServices {
   // Another program goes full-screen in front (true) or leaves (false).
   void setFullScreen(bool inFront);
   void setTickCount(uintc ms) { m_tickCount = ms; }
+  // The screens, the primary one first (default: FakeBackend::c_screen alone).
+  void setScreens(std::vector<Rect> screens) { m_screens = std::move(screens); }
   void setUptimeSeconds(std::uint64_t seconds) { m_uptime = seconds; }
 
   // --- DesktopServices
-  Rect primaryScreenRect() const override { return FakeBackend::c_screen; }
-  std::vector<Rect> screenRects() const override { return {FakeBackend::c_screen}; }
+  Rect primaryScreenRect() const override { return m_screens.front(); }
+  std::vector<Rect> screenRects() const override { return m_screens; }
   WindowId findWindowByTitle(std::u16string_view title) const override;
+  std::vector<WindowId> findWindowsByTitles(const std::vector<std::u16string>& titles) const override;
   bool minimizeWindow(WindowId window) override;
   bool raiseTopmost(WindowId window) override;
   bool hidePanels() override;
@@ -61,6 +65,7 @@ class FakeDesktop : public DesktopServices {
   void record(const std::string& op) const;
 
   FakeBackend& m_backend;
+  std::vector<Rect> m_screens{FakeBackend::c_screen};
   std::map<WindowId, Foreign> m_windows;
   WindowId m_nextId = 1;
   std::map<int, HotkeyHandler> m_hotkeys;

@@ -1,0 +1,47 @@
+#include "input_grabs.h"
+
+#include <QApplication>
+#include <QWindow>
+#include <algorithm>
+
+namespace ui::qt {
+
+void InputGrabs::take(QWidget* window) {
+  m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+  m_windows.push_back(window);
+  grab(window);
+}
+
+void InputGrabs::renew(QWidget* window) {
+  if (holder() == window) grab(window);
+}
+
+void InputGrabs::forget(QWidget* window) {
+  const auto it = std::find(m_windows.begin(), m_windows.end(), window);
+  if (it == m_windows.end()) return;
+  const bool wasHolder = it + 1 == m_windows.end();
+  m_windows.erase(it);
+  if (!wasHolder) return;
+  if (!m_windows.empty()) {
+    grab(m_windows.back());
+    return;
+  }
+  m_held = false;
+  if (QWindow* handle = window->windowHandle()) {
+    handle->setKeyboardGrabEnabled(false);
+    handle->setMouseGrabEnabled(false);
+  }
+}
+
+void InputGrabs::grab(QWidget* window) {
+  m_held = false;
+  QWindow* handle = window->windowHandle();
+  // An open popup menu holds the input for as long as it is open.
+  if (handle == nullptr || !window->isVisible() || QApplication::activePopupWidget() != nullptr) return;
+  // Both are asked for even when the keyboard is refused: half a grab beats none.
+  const bool keyboard = handle->setKeyboardGrabEnabled(true);
+  const bool pointer = handle->setMouseGrabEnabled(true);
+  m_held = keyboard && pointer;
+}
+
+}  // namespace ui::qt
