@@ -22,6 +22,8 @@ packages=(
   librsvg2-bin
   # reading window texts from outside in the end-to-end tests (AT-SPI)
   at-spi2-core gir1.2-atspi-2.0 python3-gi
+  # a notification during a rest in the end-to-end tests (notify-send)
+  libnotify-bin
 )
 
 missing=()

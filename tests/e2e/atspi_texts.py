@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # atspi_texts.py PID : prints the accessible objects of the program with that process id, one per
-# line: depth, role, name, "showing" or "hidden", and the screen rectangle x,y,w,h, tab-separated.
+# line: depth, role, name, "showing" or "hidden", the screen rectangle x,y,w,h and the text it holds
+# (an edit field's contents; empty for objects without text), tab-separated.
 # The end-to-end tests read window texts this way (the program runs with Qt's accessibility on).
 # Exit 2 when the accessibility bus is not there, 1 when the program is not (yet) on it.
 import sys
@@ -11,6 +12,16 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 
+def text_of(node):
+    try:
+        text = node.get_text_iface()
+        if text is None:
+            return ""
+        return Atspi.Text.get_text(text, 0, Atspi.Text.get_character_count(text)) or ""
+    except Exception:
+        return ""
+
+
 def walk(node, depth):
     try:
         role = node.get_role_name()
@@ -19,9 +30,10 @@ def walk(node, depth):
         box = node.get_extents(Atspi.CoordType.SCREEN)
     except Exception:  # the object went away while we looked
         return
-    print("%d\t%s\t%s\t%s\t%d,%d,%d,%d" % (depth, role, name.replace("\n", "\\n"),
-                                          "showing" if showing else "hidden",
-                                          box.x, box.y, box.width, box.height))
+    print("%d\t%s\t%s\t%s\t%d,%d,%d,%d\t%s" % (depth, role, name.replace("\n", "\\n"),
+                                              "showing" if showing else "hidden",
+                                              box.x, box.y, box.width, box.height,
+                                              text_of(node).replace("\n", "\\n").replace("\t", " ")))
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None:

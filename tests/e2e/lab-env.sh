@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # lab-env.sh - a private headless desktop for tests, the demo and the benchmarks.
 # Source it, then `lab_up`; `lab_down` stops everything again (lab_up installs it as the EXIT trap).
 #
@@ -5,15 +6,22 @@
 #   host, a DOCK panel at the bottom right) and dunst (notification daemon).
 #   LAB_DBUS=0 / LAB_TRAY=0 / LAB_NOTIFY=0 leave out the bus, the tray host, the notification daemon.
 #   LAB_SCREEN=WxHxD    screen of the X server (default 1280x800x24)
+#   LAB_TRAY_WIDTH=N    the tray panel N pixels wide (default: as wide as its icons)
+#   LAB_MONITORS="WxH+X+Y WxH+X+Y ..."  splits the screen into these RandR monitors, the first
+#                       one primary (Xvfb has one output; monitors are how it gets more screens)
+#   LAB_PULSE=1         also a private PulseAudio server with one null sink "null"; its socket is
+#                       $XDG_RUNTIME_DIR/pulse/native and PULSE_SERVER names it
 #   LAB_DIR             folder for logs (default: a new temporary folder, removed by lab_down)
 #
 # Every process is started here, recorded by PID and stopped by PID, in reverse order.
 # A missing tool is an error, never a silent skip.
 #
-# After lab_up: DISPLAY, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR are exported, and
-# LAB_XVFB_PID, LAB_WM_PID, LAB_TRAY_PID, LAB_NOTIFY_PID name the processes.
+# After lab_up: DISPLAY, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR (and PULSE_SERVER) are
+# exported, and LAB_XVFB_PID, LAB_WM_PID, LAB_TRAY_PID, LAB_NOTIFY_PID, LAB_PULSE_PID name the processes.
 # lab_spawn CMD... starts a further process that lab_down also stops (its PID: LAB_LAST_PID).
 # lab_restart_tray stops the tray host and starts a new one.
+# lab_record_start FILE / lab_record_stop: records the null sink (mono, 44.1 kHz, s16le raw);
+# LAB_RECORD_T0 is the wall-clock time (ns) of the file's first sample.
 
 lab_wait() {  # lab_wait SECONDS CMD... : polls CMD every 50 ms until it succeeds
   local end=$(($(date +%s%N) + $1 * 1000000000))
@@ -56,8 +64,7 @@ lab_has_bus_name() {
 # reset is refused ("Failed to open the display"): a window manager that exits that way
 # is started again.
 _lab_start_wm() {
-  local attempt
-  for attempt in 1 2 3; do
+  for _ in 1 2 3; do
     openbox --sm-disable >>"$LAB_DIR/openbox.log" 2>&1 &
     LAB_WM_PID=$!
     LAB_PIDS+=("$LAB_WM_PID")
@@ -77,7 +84,9 @@ _lab_wm_up() {  # true once the window manager runs; false at once when it has e
 }
 
 _lab_start_tray() {
-  trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+  local width=(--widthtype request)
+  [ -n "${LAB_TRAY_WIDTH:-}" ] && width=(--widthtype pixel --width "$LAB_TRAY_WIDTH")
+  trayer --edge bottom --align right "${width[@]}" --height 24 --SetDockType true \
     --SetPartialStrut true --transparent false --tint 0x333333 >>"$LAB_DIR/trayer.log" 2>&1 &
   LAB_TRAY_PID=$!
   LAB_PIDS+=("$LAB_TRAY_PID")
@@ -94,8 +103,8 @@ _lab_start_tray() {
 # socket as it exits, and the winner becomes unreachable. A server that is still shutting
 # down removes its socket last, so a number whose lock or socket is left is passed over too.
 _lab_reserve_display() {
-  local tries number
-  for tries in $(seq 1 1000); do
+  local number
+  for _ in $(seq 1 1000); do
     number=$((RANDOM % 900 + 100))
     [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
     mkdir "/tmp/quillrest-xdisplay-$number" 2>/dev/null || continue
@@ -110,8 +119,8 @@ _lab_reserve_display() {
 }
 
 _lab_start_xvfb() {
-  local attempt number
-  for attempt in 1 2 3 4 5; do
+  local number
+  for _ in 1 2 3 4 5; do
     number=$(_lab_reserve_display) || return 1
     rm -f "$LAB_DIR/displayfd"
     Xvfb ":$number" -displayfd 3 -screen 0 "${LAB_SCREEN:-1280x800x24}" -nolisten tcp \
@@ -134,8 +143,74 @@ _lab_start_xvfb() {
   return 1
 }
 
+# The null sink's monitor keeps delivering samples (zeros when nothing plays), so a sample's
+# offset in the file tells when it was played.
+_lab_start_pulse() {
+  local folder=$LAB_DIR/pulse
+  mkdir -p "$folder" "$XDG_RUNTIME_DIR/pulse"
+  chmod 700 "$folder" "$XDG_RUNTIME_DIR/pulse"
+  # Nothing of the user's session: the server keeps to the lab folder, and as root it would
+  # otherwise insist on system mode.
+  env -i PATH="$PATH" HOME="$folder" XDG_RUNTIME_DIR="$folder" PULSE_RUNTIME_PATH="$folder" \
+    XDG_CONFIG_HOME="$folder/config" \
+    pulseaudio --daemonize=no --system=no -n --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
+    -L "module-null-sink sink_name=null rate=44100" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse/native" \
+    >>"$LAB_DIR/pulseaudio.log" 2>&1 &
+  LAB_PULSE_PID=$!
+  LAB_PIDS+=("$LAB_PULSE_PID")
+  export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
+  # No client may start a server of its own behind our back when this one is slow or gone.
+  echo "autospawn = no" >"$folder/client.conf"
+  export PULSE_CLIENTCONFIG="$folder/client.conf"
+  lab_wait 10 pactl info
+}
+
+lab_record_start() {  # lab_record_start FILE
+  LAB_RECORD_FILE=$1
+  parecord --raw --device=null.monitor --latency-msec=20 --channels=1 --rate=44100 --format=s16le \
+    "$LAB_RECORD_FILE" >>"$LAB_DIR/parecord.log" 2>&1 &
+  LAB_RECORD_PID=$!
+  LAB_PIDS+=("$LAB_RECORD_PID")
+  # Samples flow once the file holds some 90 ms of them; the first one is that much older.
+  lab_wait 5 _lab_recording || return 1
+  local now size
+  now=$(date +%s%N)
+  size=$(stat -c %s "$LAB_RECORD_FILE")
+  export LAB_RECORD_T0=$((now - size * 1000000000 / (2 * 44100)))
+}
+_lab_recording() { [ "$(stat -c %s "$LAB_RECORD_FILE" 2>/dev/null || echo 0)" -gt 8192 ]; }
+
+lab_record_stop() {  # SIGINT lets parecord write out what it holds
+  kill -INT "$LAB_RECORD_PID" 2>/dev/null || true
+  lab_wait 5 _lab_gone "$LAB_RECORD_PID"
+  lab_stop_pid "$LAB_RECORD_PID"
+}
+_lab_gone() { ! lab_alive "$1"; }
+
+# LAB_MONITORS: the first monitor takes the server's one output and is primary, the others
+# have none; Qt and the window manager read monitors, not outputs.
+_lab_set_monitors() {
+  local spec n=0 name w h x y
+  for spec in $LAB_MONITORS; do
+    [[ $spec =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || { echo "lab: bad monitor '$spec'" >&2; return 1; }
+    w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    name=lab$n
+    # Physical size for 96 dpi.
+    if [ "$n" -eq 0 ]; then
+      xrandr --setmonitor "*$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" screen >/dev/null 2>&1 || return 1
+    else
+      xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" none >/dev/null 2>&1 || return 1
+    fi
+    n=$((n + 1))
+  done
+  [ "$(xrandr --listmonitors | sed -n 's/^Monitors: //p')" -eq "$n" ]
+}
+
 lab_up() {
   local tools=(Xvfb openbox xprop xwininfo)
+  [ -n "${LAB_MONITORS:-}" ] && tools+=(xrandr)
+  [ "${LAB_PULSE:-0}" = 1 ] && tools+=(pulseaudio pactl parecord)
   [ "${LAB_DBUS:-1}" = 1 ] && tools+=(dbus-daemon dbus-send)
   [ "${LAB_TRAY:-1}" = 1 ] && tools+=(trayer)
   [ "${LAB_NOTIFY:-1}" = 1 ] && tools+=(dunst)
@@ -153,6 +228,10 @@ lab_up() {
   export XDG_RUNTIME_DIR="$LAB_DIR/xdg"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
+  if [ "${LAB_PULSE:-0}" = 1 ]; then
+    _lab_start_pulse || _lab_fail "pulseaudio did not start: $(tail -3 "$LAB_DIR/pulseaudio.log")" || return 1
+  fi
+
   if [ "${LAB_DBUS:-1}" = 1 ]; then
     dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 \
       >"$LAB_DIR/dbus.out" 2>"$LAB_DIR/dbus.log" || _lab_fail "dbus-daemon did not start" || return 1
@@ -162,6 +241,12 @@ lab_up() {
   fi
 
   _lab_start_wm || _lab_fail "openbox did not start: $(tail -3 "$LAB_DIR/openbox.log")" || return 1
+
+  # Only now: while no client is connected, the server's reset would undo the monitors.
+  if [ -n "${LAB_MONITORS:-}" ]; then
+    _lab_set_monitors || _lab_fail "the monitors '$LAB_MONITORS' could not be set: $(xrandr --listmonitors 2>&1)" || return 1
+  fi
+
 
   if [ "${LAB_TRAY:-1}" = 1 ]; then
     _lab_start_tray || _lab_fail "trayer did not start" || return 1

@@ -1,7 +1,9 @@
+# shellcheck shell=bash
 # program-probe.sh - start the program on the lab desktop (lab-env.sh) and look at it from outside.
 # Source after lab-env.sh. Functions (all usable as check commands):
-#   program_prepare BIN_DIR WORK_SECONDS RELAX_SECONDS  copies the program folder into the lab
-#                      folder (QR_APP) with a profile/ folder holding those settings (home mode)
+#   program_prepare BIN_DIR WORK_SECONDS RELAX_SECONDS [home|company]  copies the program
+#                      (executable, libraries, resource/) into the lab folder (QR_APP) with a
+#                      profile/ folder holding those settings (default: home mode)
 #   program_start      starts the copy (QR_PID; stopped by lab_down); Qt's accessibility is on so
 #                      that window texts can be read over the accessibility bus
 #   shows_text TEXT    an accessible text of the program is on screen
@@ -14,7 +16,15 @@ QR_PROBE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 QR_STATUS_TITLE="QRT定时休息工具"
 
 program_prepare() {
-  local bin_dir=$1 work=$2 relax=$3
+  local bin_dir=$1 work=$2 relax=$3 mode=${4:-home} home_mode
+  case $mode in
+    home) home_mode=1 ;;
+    company) home_mode=0 ;;
+    *)
+      echo "program: mode '$mode' is neither home nor company" >&2
+      return 1
+      ;;
+  esac
   [ -x "$bin_dir/quillrest" ] || {
     echo "program: no executable quillrest in '$bin_dir'" >&2
     return 1
@@ -22,11 +32,12 @@ program_prepare() {
   QR_APP=$LAB_DIR/app
   QR_HOME=$LAB_DIR/home
   mkdir -p "$QR_APP" "$QR_HOME"
-  cp -a "$bin_dir/." "$QR_APP/"
+  # The program's folder as it is installed; the build folder's test programs stay behind.
+  cp -a "$bin_dir/quillrest" "$bin_dir"/*.so "$bin_dir/resource" "$QR_APP/"
   mkdir -p "$QR_APP/profile"
   # The settings file as the program writes it: UTF-8, CR LF line ends, one space of indentation.
   printf '%s\r\n' '<?xml version="1.0" encoding="UTF-8"?>' '<profile>' " <workTime>$work</workTime>" \
-    " <relaxTime>$relax</relaxTime>" ' <homeMode>1</homeMode>' ' <relaxAtFullScreen>0</relaxAtFullScreen>' \
+    " <relaxTime>$relax</relaxTime>" " <homeMode>$home_mode</homeMode>" ' <relaxAtFullScreen>0</relaxAtFullScreen>' \
     '</profile>' >"$QR_APP/profile/Quillrest.xml"
 }
 
@@ -88,10 +99,10 @@ status_shown() { status_window >/dev/null; }
 status_hidden() { ! status_shown; }
 
 balloon_window() {
-  local w x y width height
+  local w height
   for w in $(program_windows); do
     xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_TOOLTIP' || continue
-    read -r x y width height < <(window_rect "$w")
+    read -r _ _ _ height < <(window_rect "$w")
     # A tooltip is one or two lines high; the balloon has a title, a text and a close button.
     if [ "$height" -gt 40 ]; then
       echo "$w"
