@@ -10,6 +10,13 @@
 
 namespace x11test {
 
+void xdotool(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ChildProcess tool(argv);
+  waitUntil([&] { return !tool.isRunning(); });
+}
+
 DesktopProbe::DesktopProbe() : m_display(XOpenDisplay(nullptr)) {
   if (!m_display) throw std::runtime_error("no X display: run under with-desktop.sh");
   // Windows the tests look at vanish on purpose; their errors must not end the test.
@@ -162,6 +169,41 @@ void DesktopProbe::activate(Window window) const {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(m_display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   XSync(m_display, False);
+}
+
+bool DesktopProbe::grabKeyboard() const {
+  const int status = XGrabKeyboard(m_display, root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  return status == GrabSuccess;
+}
+
+bool DesktopProbe::grabPointer() const {
+  const int status = XGrabPointer(m_display, root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                                  None, None, CurrentTime);
+  return status == GrabSuccess;
+}
+
+void DesktopProbe::ungrab() const {
+  XUngrabKeyboard(m_display, CurrentTime);
+  XUngrabPointer(m_display, CurrentTime);
+  XSync(m_display, False);
+}
+
+Window DesktopProbe::inputFocus() const {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(m_display, &focus, &revert);
+  return focus;
+}
+
+std::vector<Window> DesktopProbe::rootStacking() const {
+  Window rootReturn = None, parent = None, *children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> result;
+  if (XQueryTree(m_display, root(), &rootReturn, &parent, &children, &count) && children) {
+    result.assign(children, children + count);
+  }
+  if (children) XFree(children);
+  return result;
 }
 
 Window DesktopProbe::createWindow(const WindowSpec& spec) const {

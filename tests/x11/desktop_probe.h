@@ -17,6 +17,10 @@ namespace x11test {
 using kpl::test::ChildProcess;
 using kpl::test::waitUntil;
 
+// Runs xdotool with the arguments to its end: keys and clicks as a user's,
+// through the XTEST extension.
+void xdotool(const std::vector<std::string>& arguments);
+
 class DesktopProbe {
  public:
   DesktopProbe();
@@ -49,6 +53,15 @@ class DesktopProbe {
   // Asks the window manager to change _NET_WM_STATE (1 add, 0 remove), as wmctrl -b does.
   void changeNetWmState(Window window, long action, const std::string& state) const;
   void activate(Window window) const;
+  // Tries to take the whole keyboard (pointer) for this connection, as another
+  // program would; true when granted.
+  bool grabKeyboard() const;
+  bool grabPointer() const;
+  void ungrab() const;
+  // The window with the keyboard focus (None, PointerRoot or a window).
+  Window inputFocus() const;
+  // The root's children, bottom to top: override-redirect windows and frames.
+  std::vector<Window> rootStacking() const;
 
   // A top-level window of this process with the given title properties.
   struct WindowSpec {

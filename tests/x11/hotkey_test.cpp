@@ -16,11 +16,7 @@ using ui::c_modAlt;
 using ui::c_modControl;
 using ui::c_modShift;
 
-// Presses keys through the XTEST extension, as a user would.
-void press(const std::string& keys) {
-  ChildProcess xdotool({"xdotool", "key", keys});
-  waitUntil([&] { return !xdotool.isRunning(); });
-}
+void press(const std::string& keys) { xdotool({"key", keys}); }
 
 class HotkeyTest : public DesktopTest {
  protected:

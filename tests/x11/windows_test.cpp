@@ -150,14 +150,7 @@ TEST_F(WindowsTest, RaisesAnOverrideRedirectWindow) {
   DesktopProbe::WindowSpec cover = spec;
   cover.wmName = "cover";
   const Window over = m_probe.createWindow(cover);
-  auto topChild = [&] {
-    Window r = None, p = None, *children = nullptr;
-    unsigned int n = 0;
-    XQueryTree(m_probe.display(), m_probe.root(), &r, &p, &children, &n);
-    const Window top = n ? children[n - 1] : None;
-    if (children) XFree(children);
-    return top;
-  };
+  auto topChild = [&] { return m_probe.rootStacking().back(); };
   ASSERT_EQ(topChild(), over);
   EXPECT_TRUE(desktop().raiseTopmost(desktop().findWindowByTitle(u"kplAskDlg")));
   EXPECT_TRUE(waitUntil([&] { return topChild() == ask; }));

@@ -1,0 +1,115 @@
+// The lock screen's hold on the keyboard and pointer on a real X server: taken,
+// refused while another program has them and taken on the next raise, passed
+// to the question window and back.
+
+// Google Test goes first: Xlib macros (None, Bool, Status) break its headers.
+#include <gtest/gtest.h>
+
+#include "qt_desktop_fixture.h"
+
+namespace x11test {
+namespace {
+
+const ui::DialogTemplate c_lockTemplate{960, u"", 146, 54, u"宋体", 9, ui::c_styleKeyboardGrab, {}};
+const ui::DialogTemplate c_questionTemplate{
+    961,
+    u"",
+    215,
+    89,
+    u"宋体",
+    9,
+    ui::c_styleThinBorder | ui::c_styleKeyboardGrab,
+    {
+        {1001, ui::ControlKind::Edit, u"", {63, 30, 88, 16}, ui::c_ctlBorder},
+        {1, ui::ControlKind::DefaultPushButton, u"OK", {48, 57, 50, 14}},
+        {2, ui::ControlKind::PushButton, u"Cancel", {127, 57, 50, 14}},
+    }};
+constexpr int c_hotkey = 8;
+
+class GrabTest : public QtDesktopTest {
+ protected:
+  void showLockScreen() {
+    ASSERT_TRUE(m_lock.create());
+    m_lock.registerHotkey(c_hotkey, ui::c_modControl | ui::c_modAlt, 'U');
+    Display* d = m_probe.display();
+    m_lock.setPos(ui::ZOrder::Topmost, 0, 0, DisplayWidth(d, DefaultScreen(d)),
+                  DisplayHeight(d, DefaultScreen(d)), 0);
+    m_lock.show(ui::ShowMode::Show);
+  }
+  // Raised as the lock screen's tick raises it.
+  static void raise(ui::Dialog& dialog) {
+    dialog.setPos(ui::ZOrder::Topmost, 0, 0, 0, 0, ui::c_posNoMove | ui::c_posNoSize);
+  }
+  bool held() {
+    return pumpUntil([&] { return qtBackend().grabs().isHeld() && keyboardTaken() && pointerTaken(); });
+  }
+
+  NotingDialog m_lock{c_lockTemplate};
+};
+
+TEST_F(GrabTest, TheLockScreenHoldsKeyboardAndPointerAndKeysThatWouldCloseItDoNothing) {
+  showLockScreen();
+  ASSERT_TRUE(held());
+  for (const char* keys : {"Return", "Escape", "alt+F4", "alt+Tab", "ctrl+alt+u"}) xdotool({"key", keys});
+  ASSERT_TRUE(pumpUntil([&] { return m_lock.notes.size() == 3; })) << m_lock.notes.size();
+  // Enter and Escape are the lock screen's own OK and Cancel, which do nothing.
+  EXPECT_EQ(m_lock.notes, (std::vector<std::string>{"ok", "cancel", "hotkey 8"}));
+  EXPECT_TRUE(m_lock.isVisible());
+  EXPECT_TRUE(held());
+}
+
+TEST_F(GrabTest, AGrabAnotherProgramHoldsIsTakenOnTheNextRaise) {
+  ASSERT_TRUE(m_probe.grabKeyboard());
+  showLockScreen();
+  pumpFor(300);
+  EXPECT_FALSE(qtBackend().grabs().isHeld());
+  EXPECT_EQ(qtBackend().grabs().holder(), widgetOf(m_lock));
+  m_probe.ungrab();
+  raise(m_lock);
+  EXPECT_TRUE(held());
+}
+
+TEST_F(GrabTest, TheQuestionWindowTakesBothGrabsAndTheLockScreenTakesThemBack) {
+  showLockScreen();
+  ASSERT_TRUE(held());
+  NotingDialog question(c_questionTemplate);
+  ASSERT_TRUE(question.create(&m_lock));
+  question.setPos(ui::ZOrder::Topmost, 300, 200, 0, 0, ui::c_posNoSize);
+  question.show(ui::ShowMode::Show);
+  ui::qt::DialogWidget* widget = widgetOf(question);
+  ASSERT_TRUE(
+      pumpUntil([&] { return qtBackend().grabs().holder() == widget && qtBackend().grabs().isHeld(); }));
+  raise(m_lock);
+  raise(question);
+
+  xdotool({"type", "42"});
+  xdotool({"key", "BackSpace"});
+  EXPECT_TRUE(pumpUntil([&] { return question.itemText(1001) == u"4"; })) << "typed into the field";
+  xdotool({"key", "ctrl+alt+u"});  // the lock screen's hotkey does not reach it meanwhile
+  xdotool({"key", "Return"});      // the field passes it on: the default button
+  QWidget* cancel = widget->control(ui::c_idCancel);
+  const QPoint centre = cancel->mapToGlobal(cancel->rect().center());
+  xdotool({"mousemove", std::to_string(centre.x()), std::to_string(centre.y()), "click", "1"});
+  EXPECT_TRUE(pumpUntil([&] {
+    return question.notes == std::vector<std::string>{"ok", "cancel"};
+  })) << question.notes.size()
+      << " notes";
+  EXPECT_TRUE(m_lock.notes.empty());
+
+  question.destroy();
+  EXPECT_EQ(qtBackend().grabs().holder(), widgetOf(m_lock));
+  EXPECT_TRUE(held()) << "the lock screen holds both again";
+  xdotool({"key", "ctrl+alt+u"});
+  EXPECT_TRUE(pumpUntil([&] { return m_lock.notes == std::vector<std::string>{"hotkey 8"}; }));
+}
+
+TEST_F(GrabTest, BothGrabsEndWithTheLastGrabbingWindow) {
+  showLockScreen();
+  ASSERT_TRUE(held());
+  m_lock.destroy();
+  EXPECT_EQ(qtBackend().grabs().holder(), nullptr);
+  EXPECT_TRUE(pumpUntil([&] { return !keyboardTaken() && !pointerTaken(); }));
+}
+
+}  // namespace
+}  // namespace x11test
