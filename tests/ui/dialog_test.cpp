@@ -447,6 +447,27 @@ TEST(Application, DestroyingTheMainWindowEndsTheEventLoop) {
   EXPECT_EQ(fake.ops("app"), (Ops{"eventLoop", "quit(0)"}));
 }
 
+TEST(Application, ASignalDuringTheLoopReachesOnTerminationRequest) {
+  // Without an override the request ends the loop; the handler lasts only while the loop runs.
+  class Terminated : public ui::Application {
+   public:
+    explicit Terminated(FakeBackend& fake) : m_fake(fake) {}
+    bool InitInstance() override {
+      m_fake.setIdle([this] { return !m_asked && (m_asked = m_fake.requestTermination()); });
+      return true;
+    }
+
+   private:
+    FakeBackend& m_fake;
+    bool m_asked = false;
+  };
+  FakeBackend fake;
+  Terminated app(fake);
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(fake.ops("app"), (Ops{"eventLoop", "user terminate", "quit(0)"}));
+  EXPECT_FALSE(fake.requestTermination()) << "no handler once the loop has ended";
+}
+
 TEST(Application, InitInstanceFalseSkipsTheLoop) {
   class Refuses : public ui::Application {
     bool InitInstance() override { return false; }
