@@ -3,6 +3,7 @@
 #include "kpl/path_kpl.h"
 #include "kplsound/isound.h"
 #include "kpltooldlg.h"
+#include "resources/main_window_resources.h"
 #include "soundinstance.h"
 
 CkplToolApp::CkplToolApp() = default;
@@ -26,6 +27,14 @@ int CkplToolApp::ExitInstance() {
   delete m_mainWindow;
   m_mainWindow = c_null;
   return ui::Application::ExitInstance();
+}
+
+void CkplToolApp::onTerminationRequest() {
+  if (m_mainWindow != c_null && m_mainWindow->isWindow()) {
+    m_mainWindow->postMessage(ui::c_msgCommand, resources::c_idExit);
+  } else {
+    ui::Application::onTerminationRequest();
+  }
 }
 
 void CkplToolApp::ResetSettings() {

@@ -38,6 +38,9 @@ class CkplToolApp : public ui::Application {
   bool InitInstance() override;
   // Deletes the main window object; the event loop's exit code.
   int ExitInstance() override;
+  // A signal ends the program the way Exit does, so that a rest's changes
+  // to the desktop are put back first.
+  void onTerminationRequest() override;
 
   // The values before anything is read: home mode, no rests while a
   // full-screen program is in front, the "default" marker for every sound and

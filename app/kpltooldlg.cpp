@@ -11,6 +11,24 @@ namespace {
 constexpr const kpl::wchar* c_tooltipWorked = u"已工作:";
 constexpr const kpl::wchar* c_tooltipRemaining = u"\n距离休息:";
 
+// The rest windows are modeless: created, shown and drawn at once, kept in
+// their slot; ended by destroying the window, deleting the object and
+// clearing the slot, in that order.
+template <class Window>
+void openModeless(std::unique_ptr<Window>& slot, std::unique_ptr<Window> window, ui::Dialog* owner) {
+  slot = std::move(window);
+  if (!slot->create(owner)) return;
+  slot->show(ui::ShowMode::Show);
+  slot->updateWindow();
+}
+
+template <class Window>
+void closeModeless(std::unique_ptr<Window>& slot) {
+  if (slot == c_null) return;
+  slot->destroy();
+  slot.reset();
+}
+
 }  // namespace
 
 CkplToolDlg::CkplToolDlg()
@@ -118,7 +136,12 @@ void CkplToolDlg::onTimer(int) {
   m_trayIcon.setTooltip(trayTooltip());
 }
 
-void CkplToolDlg::onDestroy() { watchFullScreen(false); }
+void CkplToolDlg::onDestroy() {
+  watchFullScreen(false);
+  // Ended during a rest (a signal): the desktop comes back before the program goes.
+  CloseReminder();
+  CloseLockScreen();
+}
 
 void CkplToolDlg::onAppMessage(uintc message, std::uintptr_t wparam, std::intptr_t lparam) {
   if (message == c_msgFullScreen) {
@@ -197,17 +220,21 @@ void CkplToolDlg::ShowBalloon(const kpl::String& text) {
   m_trayIcon.showBalloon(kpl::String(RestCycle::c_balloonTitle), text);
 }
 
-// The rest lock screen arrives with its own window class.
-void CkplToolDlg::OpenLockScreen() {}
+void CkplToolDlg::OpenLockScreen() {
+  // No owner: the lock screen stands on its own above every window.
+  if (m_lockScreen == c_null) openModeless(m_lockScreen, std::make_unique<CNotifyDlg>(*this), c_null);
+}
 
-// The rest lock screen arrives with its own window class.
-void CkplToolDlg::CloseLockScreen() {}
+void CkplToolDlg::CloseLockScreen() { closeModeless(m_lockScreen); }
 
-// The reminder window arrives with its own window class.
-void CkplToolDlg::OpenReminder(uintc) {}
+void CkplToolDlg::OpenReminder(uintc countdown) {
+  if (m_reminder == c_null)
+    openModeless(m_reminder, std::make_unique<CPreviousNotifyDlg>(*this, countdown), this);
+}
 
-// The reminder window arrives with its own window class.
-void CkplToolDlg::CloseReminder() {}
+// Also called from the reminder's own tick: the object is deleted under it, which touches nothing of itself
+// after.
+void CkplToolDlg::CloseReminder() { closeModeless(m_reminder); }
 
 void CkplToolDlg::PlayOnce(CycleSound sound) {
   CkplToolApp& app = theApp();

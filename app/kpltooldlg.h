@@ -6,9 +6,12 @@
 // application's main window: destroying it ends the event loop.
 
 #include <cstdint>
+#include <memory>
 
 #include "kpl/string_kpl.h"
 #include "kpl/time_kpl.h"
+#include "notifydlg.h"
+#include "previousnotifydlg.h"
 #include "restcycle.h"
 #include "ui/dialog.h"
 #include "ui/tray_icon.h"
@@ -34,6 +37,9 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   RestCycle& cycle() { return m_cycle; }
   const RestCycle& cycle() const { return m_cycle; }
   bool isTrayIconAdded() const { return m_trayIconAdded; }
+  // The open rest windows, or null.
+  CNotifyDlg* lockScreen() const { return m_lockScreen.get(); }
+  CPreviousNotifyDlg* reminder() const { return m_reminder.get(); }
 
  protected:
   bool onInitDialog() override;
@@ -74,4 +80,6 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   bool m_trayIconAdded = false;
   ui::TrayIcon m_trayIcon;
   RestCycle m_cycle;
+  std::unique_ptr<CNotifyDlg> m_lockScreen;
+  std::unique_ptr<CPreviousNotifyDlg> m_reminder;
 };

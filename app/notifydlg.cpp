@@ -1,0 +1,119 @@
+#include "notifydlg.h"
+
+#include "kpltoolapp.h"
+#include "kpltooldlg.h"
+#include "resources/rest_window_resources.h"
+#include "rest_window_look.h"
+#include "ui/backend.h"
+#include "ui/desktop_services.h"
+#include "ui/screens.h"
+
+CNotifyDlg::CNotifyDlg(CkplToolDlg& owner) : ui::Dialog(resources::lockScreenTemplate()), m_owner(owner) {}
+
+CNotifyDlg::~CNotifyDlg() {
+  if (isWindow()) destroy();
+}
+
+CAskDlg* CNotifyDlg::questionWindow() const {
+  return m_question != c_null && m_question->isWindow() ? m_question.get() : c_null;
+}
+
+kpl::String CNotifyDlg::remainingText() const {
+  const RestCycle& cycle = m_owner.cycle();
+  // A rest counted past its length (its length shortened meanwhile) shows 0, not a wrapped count.
+  const uintc length = cycle.restLength().size();
+  const uintc elapsed = cycle.restElapsed().size();
+  return kpl::TimeCount(elapsed < length ? length - elapsed : 0).toStr();
+}
+
+bool CNotifyDlg::onInitDialog() {
+  ui::Dialog::onInitDialog();
+  CkplToolApp& app = theApp();
+  if (app.m_homeMode) app.PlayLooping(app.m_relaxMusic);
+  m_tickCount = 0;
+  m_displaySwitchedOff = false;
+  coverScreens();
+  m_font = countdownFont();
+  // Still hidden: the picture shows the desktop as the user left it, panels included.
+  m_snapshot = ui::grabDesktop();
+  ui::DesktopServices* services = ui::currentDesktopServices();
+  if (services != c_null) services->hidePanels();
+  // Refused when another program holds the key; the rest then ends only by time.
+  registerHotkey(c_hotkeyId, ui::c_modControl | ui::c_modAlt, 'U');
+  setTimer(0, 1000);
+  return true;
+}
+
+void CNotifyDlg::coverScreens() {
+  m_covered = ui::desktopRect();
+  setPos(ui::ZOrder::Topmost, m_covered.left, m_covered.top, m_covered.width(), m_covered.height(), 0);
+}
+
+void CNotifyDlg::onOK() {}
+
+void CNotifyDlg::onCancel() {}
+
+void CNotifyDlg::onTimer(int) {
+  ui::DesktopServices* services = ui::currentDesktopServices();
+  if (services != c_null) {
+    for (ui::WindowId monitor : services->findWindowsByTitles(resources::systemMonitorTitles())) {
+      services->minimizeWindow(monitor);
+    }
+  }
+  // A screen plugged in, switched on or taken away during the rest.
+  if (ui::desktopRect() != m_covered) coverScreens();
+  // The lock screen first, so that nothing of another program stays between it and the question.
+  setPos(ui::ZOrder::Topmost, 0, 0, 0, 0, ui::c_posNoMove | ui::c_posNoSize);
+  CAskDlg* question = questionWindow();
+  if (question != c_null)
+    question->setPos(ui::ZOrder::Topmost, 0, 0, 0, 0, ui::c_posNoMove | ui::c_posNoSize);
+  ++m_tickCount;
+  // Once per rest: a display the user wakes stays on.
+  if (theApp().m_homeMode && m_tickCount >= c_displayOffTick && !m_displaySwitchedOff && question == c_null) {
+    if (services != c_null) services->setDisplayPower(false);
+    m_displaySwitchedOff = true;
+  }
+  invalidate(true);
+}
+
+bool CNotifyDlg::onEraseBackground(ui::Painter& painter) {
+  const ui::Rect client = painter.clientRect();
+  if (!theApp().m_homeMode && m_snapshot != c_null) {
+    painter.drawBitmap(*m_snapshot, client);
+  } else {
+    painter.fillRect(client, ui::c_black);
+  }
+  return true;
+}
+
+void CNotifyDlg::onPaint(ui::Painter& painter) {
+  // The countdown goes on the primary screen, wherever it lies among the screens covered.
+  ui::Rect area = ui::primaryScreenRect();
+  if (area.isEmpty()) {
+    area = painter.clientRect();
+  } else {
+    area = ui::Rect{area.left - m_covered.left, area.top - m_covered.top, area.right - m_covered.left,
+                    area.bottom - m_covered.top};
+  }
+  drawCountdown(painter, m_font, remainingText(), area,
+                theApp().m_homeMode ? CountdownPlace::c_centre : CountdownPlace::c_bottomRight);
+}
+
+void CNotifyDlg::onHotkey(int) {
+  if (questionWindow() != c_null) return;
+  m_question = std::make_unique<CAskDlg>();
+  if (!m_question->create(&m_owner)) return;
+  m_question->setTitle(kpl::String(CAskDlg::c_title));
+  m_question->show(ui::ShowMode::Show);
+  m_question->updateWindow();
+}
+
+void CNotifyDlg::onDestroy() {
+  if (questionWindow() != c_null) m_question->destroy();
+  ui::DesktopServices* services = ui::currentDesktopServices();
+  if (services != c_null) {
+    services->showPanels();
+    if (theApp().m_homeMode && m_displaySwitchedOff) services->setDisplayPower(true);
+  }
+  theApp().StopSound();
+}

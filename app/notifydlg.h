@@ -1,0 +1,58 @@
+#pragma once
+// The rest lock screen: a borderless window over every screen for the whole
+// rest. It shows the rest left, hides the panels, keeps itself (or the
+// question window) on top and the system monitors minimised, holds the
+// keyboard and the pointer, and in home mode loops the rest music and
+// switches the display off after a few seconds. It never ends a rest itself:
+// Ctrl+Alt+U opens the question window, whose right answer asks the main
+// window to. Closing it puts everything back.
+
+#include <memory>
+
+#include "askdlg.h"
+#include "ui/dialog.h"
+#include "ui/painter.h"
+
+class CkplToolDlg;
+
+class CNotifyDlg : public ui::Dialog {
+ public:
+  static constexpr int c_hotkeyId = 0xC000;
+  // Ticks after which home mode switches the display off.
+  static constexpr uintc c_displayOffTick = 6;
+
+  explicit CNotifyDlg(CkplToolDlg& owner);
+  // Puts the desktop back if the window is still open.
+  ~CNotifyDlg() override;
+
+  uintc tickCount() const { return m_tickCount; }
+  bool isDisplaySwitchedOff() const { return m_displaySwitchedOff; }
+  // The open question window, or null.
+  CAskDlg* questionWindow() const;
+  // The rest left as the countdown shows it.
+  kpl::String remainingText() const;
+
+ protected:
+  bool onInitDialog() override;
+  // Enter, Escape, Alt+F4 and the close box change nothing.
+  void onOK() override;
+  void onCancel() override;
+  void onTimer(int id) override;
+  bool onEraseBackground(ui::Painter& painter) override;
+  void onPaint(ui::Painter& painter) override;
+  void onHotkey(int id) override;
+  void onDestroy() override;
+
+ private:
+  // Over every screen; again whenever the screens have changed.
+  void coverScreens();
+
+  CkplToolDlg& m_owner;
+  std::unique_ptr<ui::Bitmap> m_snapshot;
+  uintc m_tickCount = 0;
+  bool m_displaySwitchedOff = false;
+  ui::Font m_font;
+  ui::Rect m_covered;
+  // Kept after its window is gone until the next one or the lock screen's end.
+  std::unique_ptr<CAskDlg> m_question;
+};
