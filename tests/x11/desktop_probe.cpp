@@ -268,6 +268,38 @@ Window DesktopProbe::createWindow(const WindowSpec& spec) const {
   return w;
 }
 
+Window DesktopProbe::createColouredWindow(const ui::Rect& rect, unsigned long rgb) const {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = rgb;  // the 24-bit TrueColor visual of the test server
+  const Window w = XCreateWindow(m_display, root(), rect.left, rect.top, static_cast<unsigned>(rect.width()),
+                                 static_cast<unsigned>(rect.height()), 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapWindow(m_display, w);
+  XSync(m_display, False);
+  waitUntil([&] { return isViewable(w); });
+  return w;
+}
+
+bool DesktopProbe::setMonitors(const std::vector<ui::Rect>& monitors) {
+  bool agreed = true;
+  for (const std::string& name : m_monitors) agreed &= runTool({"xrandr", "--delmonitor", name}) == 0;
+  m_monitors.clear();
+  for (const ui::Rect& m : monitors) {
+    const std::string name = "probe" + std::to_string(m_monitors.size());
+    // Physical sizes for 96 dpi; the first takes the server's one output, which makes it primary.
+    const std::string geometry = std::to_string(m.width()) + "/" + std::to_string(m.width() * 254 / 960) +
+                                 "x" + std::to_string(m.height()) + "/" +
+                                 std::to_string(m.height() * 254 / 960) + "+" + std::to_string(m.left) + "+" +
+                                 std::to_string(m.top);
+    const bool first = m_monitors.empty();
+    agreed &= runTool({"xrandr", "--setmonitor", (first ? "*" : "") + name, geometry,
+                       first ? "screen" : "none"}) == 0;
+    m_monitors.push_back(name);
+  }
+  return agreed;
+}
+
 void DesktopProbe::destroyWindow(Window window) const {
   XDestroyWindow(m_display, window);
   XSync(m_display, False);

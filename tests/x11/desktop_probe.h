@@ -11,10 +11,12 @@
 
 #include "support/child_process.h"
 #include "support/wait_until.h"
+#include "ui/desktop_services.h"
 
 namespace x11test {
 
 using kpl::test::ChildProcess;
+using kpl::test::runTool;
 using kpl::test::waitUntil;
 
 // Runs xdotool with the arguments to its end: keys and clicks as a user's,
@@ -75,10 +77,18 @@ class DesktopProbe {
     std::optional<long> pid;  // _NET_WM_PID
   };
   Window createWindow(const WindowSpec& spec) const;
+  // An override-redirect window filled with the colour (0xRRGGBB), mapped.
+  Window createColouredWindow(const ui::Rect& rect, unsigned long rgb) const;
   void destroyWindow(Window window) const;
+
+  // Splits the server's screen into these RandR monitors (as xrandr
+  // --setmonitor does), the first one primary; an empty list gives the
+  // server its own single monitor back. False when xrandr refused.
+  bool setMonitors(const std::vector<ui::Rect>& monitors);
 
  private:
   Display* m_display;
+  std::vector<std::string> m_monitors;  // the names set by setMonitors
 };
 
 }  // namespace x11test

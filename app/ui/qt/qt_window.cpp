@@ -455,6 +455,7 @@ void QtWindowPeer::setIcon(const Icon& icon) { m_widget->setWindowIcon(m_backend
 
 void QtWindowPeer::setForeground() {
   m_widget->raise();
+  // Qt itself refuses to activate a c_styleNoActivate (WindowDoesNotAcceptFocus) window.
   m_widget->activateWindow();
 }
 
