@@ -14,10 +14,9 @@ from gi.repository import Atspi  # noqa: E402
 
 def text_of(node):
     try:
-        text = node.get_text_iface()
-        if text is None:
+        if "Text" not in node.get_interfaces():
             return ""
-        return Atspi.Text.get_text(text, 0, Atspi.Text.get_character_count(text)) or ""
+        return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)) or ""
     except Exception:
         return ""
 
