@@ -3,7 +3,13 @@
 // Google Test goes first: Xlib macros (None, Bool, Status) break its headers.
 #include <gtest/gtest.h>
 
+#include <X11/extensions/scrnsaver.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
 #include "desktop_fixture.h"
+#include "ui/x11/panel_state_file.h"
 
 namespace x11test {
 namespace {
@@ -126,6 +132,60 @@ TEST_F(PanelsTest, APanelThatQuitWhileHiddenIsForgotten) {
   desktop().showPanels();  // must not fail on the vanished window
   EXPECT_EQ(findDock(), None);
   EXPECT_FALSE(desktop().hidePanels());
+}
+
+bool fileExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> items) {
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+TEST_F(PanelsTest, PanelsThatAKilledInstanceLeftHiddenComeBackAtTheNextStart) {
+  const Window panel = startTrayer();
+  ASSERT_NE(panel, None);
+  ASSERT_TRUE(waitUntil([&] { return m_probe.hasNetWmState(panel, "_NET_WM_STATE_SKIP_TASKBAR"); }));
+  const std::pair<int, int> position = m_probe.rootPosition(panel);
+  const std::vector<std::string> state = sorted(m_probe.netWmState(panel));
+  const std::string stateFile = ui::x11::panelStateFilePath(DisplayString(m_probe.display()));
+  ASSERT_FALSE(stateFile.empty()) << "with-desktop.sh sets XDG_RUNTIME_DIR";
+  auto displayOff = [&] {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    XScreenSaverQueryInfo(m_probe.display(), m_probe.root(), info);
+    const bool off = info->state == ScreenSaverOn;
+    XFree(info);
+    return off;
+  };
+
+  ChildProcess hider({QUILLREST_PANEL_HIDER});
+  ASSERT_TRUE(waitUntil([&] { return findDock() == None && fileExists(stateFile) && displayOff(); }));
+  // A start while the hider lives leaves its panels to it.
+  m_desktop = ui::x11::X11Desktop::open();
+  EXPECT_TRUE(fileExists(stateFile));
+  EXPECT_EQ(findDock(), None);
+
+  hider.stop(SIGKILL);
+  EXPECT_EQ(findDock(), None) << "nobody has put it back yet";
+  m_desktop = ui::x11::X11Desktop::open();
+  EXPECT_FALSE(fileExists(stateFile));
+  EXPECT_TRUE(waitUntil([&] { return findDock() == panel && m_probe.isViewable(panel); }));
+  EXPECT_TRUE(waitUntil([&] { return m_probe.rootPosition(panel) == position; }))
+      << "at " << m_probe.rootPosition(panel).first << "," << m_probe.rootPosition(panel).second;
+  EXPECT_TRUE(waitUntil([&] { return sorted(m_probe.netWmState(panel)) == state; }));
+  EXPECT_TRUE(waitUntil([&] { return !displayOff(); })) << "the display is switched on again";
+}
+
+TEST_F(PanelsTest, TheStateFileLastsAsLongAsThePanelsAreHidden) {
+  const Window panel = startTrayer();
+  ASSERT_NE(panel, None);
+  const std::string stateFile = ui::x11::panelStateFilePath(DisplayString(m_probe.display()));
+  ASSERT_TRUE(desktop().hidePanels());
+  EXPECT_TRUE(fileExists(stateFile));
+  desktop().showPanels();
+  EXPECT_FALSE(fileExists(stateFile));
 }
 
 }  // namespace

@@ -60,7 +60,10 @@ X11Desktop::X11Desktop(Display* display)
       m_hotkeys(display, m_root),
       m_panels(display, m_root, m_atoms),
       m_power(display, X11DisplayPower::detect(display)),
-      m_fullScreen(display, m_root, m_atoms, [this] { return screenRects(); }) {}
+      m_fullScreen(display, m_root, m_atoms, [this] { return screenRects(); }) {
+  // An instance that died during a rest left the panels hidden and perhaps the display off.
+  if (m_panels.recoverAbandoned()) m_power.setOn(true);
+}
 
 X11Desktop::~X11Desktop() = default;
 

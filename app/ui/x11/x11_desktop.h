@@ -3,7 +3,9 @@
 // that their event masks, grabs and errors never mix with the toolkit's. The
 // owner feeds events in: when connectionFd() is readable, or when
 // hasPendingWork() says so before the event loop sleeps, it calls
-// processEvents(), which runs the hotkey and full-screen handlers.
+// processEvents(), which runs the hotkey and full-screen handlers. Opening
+// the services puts back the panels that an instance which died during a rest
+// left hidden, and switches the display on again.
 
 #include <X11/Xlib.h>
 
