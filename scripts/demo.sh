@@ -8,7 +8,11 @@
 #   status-window.png  the status window, opened with a left click on the icon
 #   balloon.png        the one-minute balloon, 15 s after the start
 #   desktop.png        the whole screen with the balloon
-# Everything it starts is stopped again by PID.
+#   reminder.png       the corner countdown 15 s before the rest (enlarged twice)
+#   lock-home.png      the whole screen during the rest in home mode
+#   question.png       the question window that Ctrl+Alt+U opens during the rest
+#   lock-company.png   the whole screen during a rest in company mode (a second, short run)
+# About two minutes. Everything it starts is stopped again by PID.
 set -eu
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin_dir=$(cd "${1:-$repo/build/default/bin}" && pwd)
@@ -16,11 +20,14 @@ out_dir=${2:-demo-shots}
 
 . "$repo/tests/e2e/lab-env.sh"
 . "$repo/tests/e2e/program-probe.sh"
-_lab_need import convert xdotool xprop xwininfo
+. "$repo/tests/e2e/rest-probe.sh"
+_lab_need import convert xdotool xprop xwininfo xrandr xterm xsetroot
 
 mkdir -p "$out_dir"
 out_dir=$(cd "$out_dir" && pwd)
 lab_up
+# A desktop colour, so that the black reminder and the frozen desktop stand out in the pictures.
+xsetroot -solid '#2e5d8a'
 program_prepare "$bin_dir" 75 20
 program_start
 started=$(date +%s)
@@ -59,6 +66,40 @@ read -r x y w h < <(window_rect "$(balloon_window)")
 shot balloon.png $(margin "$x" "$y" "$w" "$h" 30)
 import -window root "$out_dir/desktop.png"
 
+# The reminder comes 15 s before the rest, at 60 s; a second later it shows 14.
+left=$((started + 66 - $(date +%s)))
+lab_wait $((left > 1 ? left : 1)) reminder_shown || { echo "demo: no reminder came" >&2; exit 1; }
+sleep 1.2
+read -r x y w h < <(window_rect "$(reminder_window)")
+# shellcheck disable=SC2046
+shot reminder.png $(margin "$x" "$y" "$w" "$h" 30) -scale 200%
+
+left=$((started + 80 - $(date +%s)))
+lab_wait $((left > 1 ? left : 1)) lock_shown || { echo "demo: the rest did not begin" >&2; exit 1; }
+sleep 1.5
+import -window root "$out_dir/lock-home.png"
+
+xdotool key ctrl+alt+u
+lab_wait 5 question_shown || { echo "demo: Ctrl+Alt+U opened no question window" >&2; exit 1; }
+sleep 1
+read -r x y w h < <(window_rect "$(top_level_of "$(question_window)")")
+# shellcheck disable=SC2046
+shot question.png $(margin "$x" "$y" "$w" "$h" 30)
+lab_down
+
+# Company mode: the rest shows the desktop as it was, with the countdown in its corner. A work
+# period of 16 s shows the reminder at once; a terminal gives the desktop something to freeze.
+LAB_TRAY_WIDTH=240 lab_up
+xsetroot -solid '#2e5d8a'
+program_prepare "$bin_dir" 16 10 company
+program_start
+started=$(date +%s)
+lab_wait 10 icon_count_is 1 || { echo "demo: the tray icon did not appear" >&2; exit 1; }
+lab_spawn xterm -T "Quillrest demo" -geometry 70x12+80+80 -e sh -c 'echo "working..."; exec sleep 600'
+left=$((started + 22 - $(date +%s)))
+lab_wait $((left > 1 ? left : 1)) lock_shown || { echo "demo: the company-mode rest did not begin" >&2; exit 1; }
+sleep 1.5
+import -window root "$out_dir/lock-company.png"
 lab_down
 echo "demo: pictures in $out_dir:"
 ls -1 "$out_dir"
