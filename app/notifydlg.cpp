@@ -6,7 +6,6 @@
 #include "rest_window_look.h"
 #include "ui/backend.h"
 #include "ui/desktop_services.h"
-#include "ui/screens.h"
 
 CNotifyDlg::CNotifyDlg(CkplToolDlg& owner) : ui::Dialog(resources::lockScreenTemplate()), m_owner(owner) {}
 
@@ -32,7 +31,7 @@ bool CNotifyDlg::onInitDialog() {
   if (app.m_homeMode) app.PlayLooping(app.m_relaxMusic);
   m_tickCount = 0;
   m_displaySwitchedOff = false;
-  coverScreens();
+  cover(ui::screenLayout());
   m_font = countdownFont();
   // Still hidden: the picture shows the desktop as the user left it, panels included.
   m_snapshot = ui::grabDesktop();
@@ -44,9 +43,10 @@ bool CNotifyDlg::onInitDialog() {
   return true;
 }
 
-void CNotifyDlg::coverScreens() {
-  m_covered = ui::desktopRect();
-  setPos(ui::ZOrder::Topmost, m_covered.left, m_covered.top, m_covered.width(), m_covered.height(), 0);
+void CNotifyDlg::cover(const ui::ScreenLayout& layout) {
+  m_screens = layout;
+  const ui::Rect& all = layout.all;
+  setPos(ui::ZOrder::Topmost, all.left, all.top, all.width(), all.height(), 0);
 }
 
 void CNotifyDlg::onOK() {}
@@ -61,7 +61,8 @@ void CNotifyDlg::onTimer(int) {
     }
   }
   // A screen plugged in, switched on or taken away during the rest.
-  if (ui::desktopRect() != m_covered) coverScreens();
+  const ui::ScreenLayout screens = ui::screenLayout();
+  if (screens != m_screens) cover(screens);
   // The lock screen first, so that nothing of another program stays between it and the question.
   setPos(ui::ZOrder::Topmost, 0, 0, 0, 0, ui::c_posNoMove | ui::c_posNoSize);
   CAskDlg* question = questionWindow();
@@ -88,13 +89,11 @@ bool CNotifyDlg::onEraseBackground(ui::Painter& painter) {
 
 void CNotifyDlg::onPaint(ui::Painter& painter) {
   // The countdown goes on the primary screen, wherever it lies among the screens covered.
-  ui::Rect area = ui::primaryScreenRect();
-  if (area.isEmpty()) {
-    area = painter.clientRect();
-  } else {
-    area = ui::Rect{area.left - m_covered.left, area.top - m_covered.top, area.right - m_covered.left,
-                    area.bottom - m_covered.top};
-  }
+  const ui::Rect& primary = m_screens.primary;
+  const ui::Rect& all = m_screens.all;
+  const ui::Rect area = primary.isEmpty() ? painter.clientRect()
+                                          : ui::Rect{primary.left - all.left, primary.top - all.top,
+                                                     primary.right - all.left, primary.bottom - all.top};
   drawCountdown(painter, m_font, remainingText(), area,
                 theApp().m_homeMode ? CountdownPlace::c_centre : CountdownPlace::c_bottomRight);
 }

@@ -12,6 +12,7 @@
 #include "askdlg.h"
 #include "ui/dialog.h"
 #include "ui/painter.h"
+#include "ui/screens.h"
 
 class CkplToolDlg;
 
@@ -44,15 +45,16 @@ class CNotifyDlg : public ui::Dialog {
   void onDestroy() override;
 
  private:
-  // Over every screen; again whenever the screens have changed.
-  void coverScreens();
+  // Over every screen of the layout.
+  void cover(const ui::ScreenLayout& layout);
 
   CkplToolDlg& m_owner;
   std::unique_ptr<ui::Bitmap> m_snapshot;
   uintc m_tickCount = 0;
   bool m_displaySwitchedOff = false;
   ui::Font m_font;
-  ui::Rect m_covered;
+  // The screens as the last tick found them.
+  ui::ScreenLayout m_screens;
   // Kept after its window is gone until the next one or the lock screen's end.
   std::unique_ptr<CAskDlg> m_question;
 };

@@ -6,19 +6,19 @@
 
 namespace ui {
 
-Rect desktopRect() {
+ScreenLayout screenLayout() {
   const DesktopServices* services = currentDesktopServices();
-  if (services == c_null) return Rect{};
+  if (services == c_null) return ScreenLayout{};
   const std::vector<Rect> screens = services->screenRects();
-  if (screens.empty()) return Rect{};
-  Rect all = screens.front();
+  if (screens.empty()) return ScreenLayout{};
+  ScreenLayout layout{screens.front(), screens.front()};
   for (const Rect& screen : screens) {
-    all.left = std::min(all.left, screen.left);
-    all.top = std::min(all.top, screen.top);
-    all.right = std::max(all.right, screen.right);
-    all.bottom = std::max(all.bottom, screen.bottom);
+    layout.all.left = std::min(layout.all.left, screen.left);
+    layout.all.top = std::min(layout.all.top, screen.top);
+    layout.all.right = std::max(layout.all.right, screen.right);
+    layout.all.bottom = std::max(layout.all.bottom, screen.bottom);
   }
-  return all;
+  return layout;
 }
 
 Rect primaryScreenRect() {

@@ -6,9 +6,16 @@
 
 namespace ui {
 
-// All screens together: the smallest rectangle holding every one of them.
-// Empty without desktop services.
-Rect desktopRect();
+struct ScreenLayout {
+  Rect all;      // the smallest rectangle holding every screen
+  Rect primary;  // the primary screen
+
+  bool operator==(const ScreenLayout& other) const { return all == other.all && primary == other.primary; }
+  bool operator!=(const ScreenLayout& other) const { return !(*this == other); }
+};
+
+// Asks the desktop once; both rectangles are empty without desktop services.
+ScreenLayout screenLayout();
 // The primary screen; empty without desktop services.
 Rect primaryScreenRect();
 
