@@ -106,10 +106,18 @@ TEST_F(WindowsTest, FindsEveryWindowWithOneOfTheTitlesInOnePass) {
     EXPECT_EQ(std::set<ui::WindowId>(got.begin(), got.end()), c.found) << c.titles.size() << " titles";
     EXPECT_EQ(got.size(), c.found.size()) << "each window once";
   }
+  // The titles are kept between calls; the window manager's news of the client list renews them.
   m_probe.destroyWindow(windows.at("Task Manager"));
-  const std::vector<ui::WindowId> afterwards = desktop().findWindowsByTitles({u"Task Manager"});
-  EXPECT_EQ(afterwards, std::vector<ui::WindowId>{windows.at("Task Manager 2")})
+  const std::vector<ui::WindowId> left{windows.at("Task Manager 2")};
+  EXPECT_TRUE(pumpUntil([&] { return desktop().findWindowsByTitles({u"Task Manager"}) == left; }))
       << "a vanished window is not found";
+  DesktopProbe::WindowSpec late;
+  late.netWmName = "System Monitor";
+  const Window monitor = m_probe.createWindow(late);
+  EXPECT_TRUE(pumpUntil([&] {
+    return desktop().findWindowsByTitles({u"System Monitor"}) ==
+           std::vector<ui::WindowId>{windows.at("System Monitor"), monitor};
+  })) << "a window that comes later is found";
 }
 
 TEST_F(WindowsTest, MinimisesAWindowFoundByTitle) {

@@ -24,19 +24,6 @@ constexpr uintc c_highestBeepHz = 32767;
 constexpr long c_netWmStateAdd = 1;
 constexpr long c_sourceApplication = 1;
 
-std::vector<Window> rootChildren(Display* display, Window root) {
-  Window rootReturn = None;
-  Window parent = None;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  std::vector<Window> result;
-  if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) && children) {
-    result.assign(children, children + count);
-  }
-  if (children) XFree(children);
-  return result;
-}
-
 }  // namespace
 
 X11Desktop::Connection::Connection(Display* d) : display(d) { XErrorTrap::adopt(display); }
@@ -60,7 +47,10 @@ X11Desktop::X11Desktop(Display* display)
       m_hotkeys(display, m_root),
       m_panels(display, m_root, m_atoms),
       m_power(display, X11DisplayPower::detect(display)),
-      m_fullScreen(display, m_root, m_atoms, [this] { return screenRects(); }) {
+      m_fullScreen(display, m_root, m_atoms, [this] { return screenRects(); }),
+      m_titles(display, m_root, m_atoms) {
+  // The root's property changes feed both the full-screen watch and the window titles.
+  XSelectInput(m_display, m_root, PropertyChangeMask);
   // An instance that died during a rest left the panels hidden and perhaps the display off.
   if (m_panels.recoverAbandoned()) m_power.setOn(true);
 }
@@ -80,6 +70,7 @@ void X11Desktop::processEvents() {
     if (event.type == KeyPress) {
       m_hotkeys.dispatch(event.xkey);
     } else {
+      m_titles.noteEvent(event);
       m_fullScreen.noteEvent(event);
     }
   }
@@ -133,13 +124,7 @@ std::vector<WindowId> X11Desktop::findWindowsByTitles(const std::vector<std::u16
   for (const std::u16string& title : titles) wanted.push_back(toUtf8(title));
   std::vector<WindowId> found;
   if (wanted.empty()) return found;
-  std::vector<Window> candidates = readWindows(m_display, m_root, m_atoms.netClientList);
-  // Without a window manager every top-level window is a child of the root.
-  if (candidates.empty()) candidates = rootChildren(m_display, m_root);
-  for (Window window : candidates) {
-    const std::optional<std::string> name = readTitle(m_display, window, m_atoms);
-    if (name && std::find(wanted.begin(), wanted.end(), *name) != wanted.end()) found.push_back(window);
-  }
+  for (Window window : m_titles.find(wanted)) found.push_back(window);
   return found;
 }
 

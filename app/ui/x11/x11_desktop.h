@@ -16,6 +16,7 @@
 #include "ui/x11/x11_full_screen_watch.h"
 #include "ui/x11/x11_hotkeys.h"
 #include "ui/x11/x11_panels.h"
+#include "ui/x11/x11_window_titles.h"
 #include "ui/x11/x_properties.h"
 
 namespace ui::x11 {
@@ -76,6 +77,8 @@ class X11Desktop : public DesktopServices {
   X11Panels m_panels;
   X11DisplayPower m_power;
   X11FullScreenWatch m_fullScreen;
+  // Asking for titles is const; the cache behind it is not.
+  mutable X11WindowTitles m_titles;
 };
 
 }  // namespace ui::x11

@@ -21,12 +21,11 @@ X11FullScreenWatch::~X11FullScreenWatch() { watch(nullptr); }
 void X11FullScreenWatch::watch(FullScreenHandler handler) {
   const bool wasWatching = isWatching();
   m_handler = std::move(handler);
+  // The root's PropertyChangeMask is the owner's: the window titles need it too.
   if (isWatching() && !wasWatching) {
-    XSelectInput(m_display, m_root, PropertyChangeMask);
     m_inFront = false;
     m_updateDue = true;
   } else if (!isWatching() && wasWatching) {
-    XSelectInput(m_display, m_root, NoEventMask);
     track(None);
     m_updateDue = false;
   }

@@ -24,6 +24,7 @@ XAtoms XAtoms::intern(Display* display) {
       {"_NET_WM_WINDOW_TYPE", &XAtoms::netWmWindowType},
       {"_NET_WM_WINDOW_TYPE_DOCK", &XAtoms::netWmWindowTypeDock},
       {"_NET_WM_WINDOW_TYPE_DESKTOP", &XAtoms::netWmWindowTypeDesktop},
+      {"_NET_SUPPORTING_WM_CHECK", &XAtoms::netSupportingWmCheck},
       {"UTF8_STRING", &XAtoms::utf8String},
   };
   constexpr int count = sizeof(entries) / sizeof(entries[0]);
@@ -57,6 +58,19 @@ std::vector<unsigned long> readLongs(Display* display, Window window, Atom prope
 
 std::vector<Window> readWindows(Display* display, Window window, Atom property) {
   return readLongs(display, window, property, XA_WINDOW);
+}
+
+std::vector<Window> rootChildren(Display* display, Window root) {
+  Window rootReturn = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> result;
+  if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) && children) {
+    result.assign(children, children + count);
+  }
+  if (children) XFree(children);
+  return result;
 }
 
 std::vector<Atom> readAtoms(Display* display, Window window, Atom property) {

@@ -23,6 +23,7 @@ struct XAtoms {
   Atom netWmWindowType;
   Atom netWmWindowTypeDock;
   Atom netWmWindowTypeDesktop;
+  Atom netSupportingWmCheck;
   Atom utf8String;
 
   static XAtoms intern(Display* display);
@@ -32,6 +33,9 @@ struct XAtoms {
 std::vector<unsigned long> readLongs(Display* display, Window window, Atom property, Atom type);
 
 std::vector<Window> readWindows(Display* display, Window window, Atom property);
+// The root's children, bottom to top: the top-level windows of a desktop
+// without a window manager (with one, their frames).
+std::vector<Window> rootChildren(Display* display, Window root);
 std::vector<Atom> readAtoms(Display* display, Window window, Atom property);
 std::optional<unsigned long> readCardinal(Display* display, Window window, Atom property);
 bool hasAtom(Display* display, Window window, Atom property, Atom value);
