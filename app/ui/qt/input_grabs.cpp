@@ -13,7 +13,8 @@ void InputGrabs::take(QWidget* window) {
 }
 
 void InputGrabs::renew(QWidget* window) {
-  if (holder() == window) grab(window);
+  // Each try is two round trips to the server: only while the grabs are not held.
+  if (holder() == window && !m_held) grab(window);
 }
 
 void InputGrabs::forget(QWidget* window) {

@@ -18,8 +18,8 @@ class InputGrabs {
   // The window stops asking; if it held the grabs they pass to the one before,
   // or are released when none is left.
   void forget(QWidget* window);
-  // Grabs again for the window if it is the holder: a grab refused earlier, or
-  // one a popup menu of ours released when it closed.
+  // Grabs again for the window if it is the holder and a grab was refused
+  // earlier (another program held one, or a popup menu of ours was open).
   void renew(QWidget* window);
 
   QWidget* holder() const { return m_windows.empty() ? nullptr : m_windows.back(); }
