@@ -293,6 +293,7 @@ void DialogWidget::showEvent(QShowEvent* event) {
 
 void DialogWidget::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
+  // Hidden from outside (minimised by the window manager): the grab went with the mapping.
   m_backend.grabs().forget(this);
 }
 
