@@ -5,6 +5,9 @@
 // Google Test goes first: Xlib macros (None, Bool, Status) break its headers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+
 #include "qt_desktop_fixture.h"
 
 namespace x11test {
@@ -101,6 +104,26 @@ TEST_F(GrabTest, TheQuestionWindowTakesBothGrabsAndTheLockScreenTakesThemBack) {
   EXPECT_TRUE(held()) << "the lock screen holds both again";
   xdotool({"key", "ctrl+alt+u"});
   EXPECT_TRUE(pumpUntil([&] { return m_lock.notes == std::vector<std::string>{"hotkey 8"}; }));
+}
+
+TEST_F(GrabTest, AGrabAPopupMenuOfOursReleasedIsTakenOnTheNextRaise) {
+  showLockScreen();
+  ASSERT_TRUE(held());
+  {
+    // A menu takes the grabs while it is open and lets them go when it closes (the tray's menu, an edit
+    // field's).
+    QMenu menu;
+    menu.addAction(QStringLiteral("item"));
+    menu.popup(QPoint(200, 200));
+    ASSERT_TRUE(pumpUntil([&] { return QApplication::activePopupWidget() == &menu; }));
+    raise(m_lock);  // the menu keeps them meanwhile
+    pumpFor(100);
+    EXPECT_EQ(QApplication::activePopupWidget(), &menu);
+    menu.close();
+  }
+  ASSERT_TRUE(pumpUntil([&] { return !keyboardTaken(); })) << "the menu did not let go";
+  raise(m_lock);
+  EXPECT_TRUE(held());
 }
 
 TEST_F(GrabTest, BothGrabsEndWithTheLastGrabbingWindow) {

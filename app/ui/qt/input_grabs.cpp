@@ -6,6 +6,19 @@
 
 namespace ui::qt {
 
+InputGrabs::InputGrabs() {
+  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &m_focusWatch,
+                   [this](QWindow* focus) { noteFocus(focus); });
+}
+
+void InputGrabs::noteFocus(QWindow* focus) {
+  // The keyboard grab keeps the focus on the holder; the focus moving away
+  // means the grab has ended (a popup menu of ours took it and let it go when
+  // it closed), and the next renew takes it back.
+  const QWidget* window = holder();
+  if (m_held && window != nullptr && focus != window->windowHandle()) m_held = false;
+}
+
 void InputGrabs::take(QWidget* window) {
   m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
   m_windows.push_back(window);

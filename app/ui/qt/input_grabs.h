@@ -6,6 +6,7 @@
 // a grab while another program holds one or while the window is not yet
 // viewable; renew() tries again, and the window raises call it.
 
+#include <QObject>
 #include <QWidget>
 #include <vector>
 
@@ -13,22 +14,29 @@ namespace ui::qt {
 
 class InputGrabs {
  public:
+  // Needs the application object.
+  InputGrabs();
+
   // The window (shown now) becomes the holder.
   void take(QWidget* window);
   // The window stops asking; if it held the grabs they pass to the one before,
   // or are released when none is left.
   void forget(QWidget* window);
-  // Grabs again for the window if it is the holder and a grab was refused
-  // earlier (another program held one, or a popup menu of ours was open).
+  // Grabs again for the window if it is the holder and the grabs are not held:
+  // refused earlier (another program held one, a popup menu of ours was open)
+  // or lost since (that menu closed).
   void renew(QWidget* window);
 
   QWidget* holder() const { return m_windows.empty() ? nullptr : m_windows.back(); }
-  // The holder has both the keyboard and the pointer (as far as we know).
+  // The holder has both the keyboard and the pointer, as far as the server's
+  // answers and the focus since tell.
   bool isHeld() const { return m_held; }
 
  private:
   void grab(QWidget* window);
+  void noteFocus(QWindow* focus);
 
+  QObject m_focusWatch;  // ends the focus connection with this object
   std::vector<QWidget*> m_windows;
   bool m_held = false;
 };
