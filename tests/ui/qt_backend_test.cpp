@@ -340,6 +340,26 @@ TEST(QtLoop, ANestedSignalWatchHearsTheSignalsUntilItEnds) {
   backend().setTerminationHandler(nullptr);
 }
 
+TEST(QtLoop, ASignalIgnoredAtStartStaysIgnored) {
+  struct sigaction before {};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &before);  // as nohup starts a program
+  int heard = 0;
+  {
+    ui::qt::TerminationSignals watch([&] { ++heard; });
+    std::raise(SIGHUP);
+    waitFor([] { return false; }, 100);
+    EXPECT_EQ(heard, 0);
+    std::raise(SIGTERM);
+    EXPECT_TRUE(waitFor([&] { return heard == 1; })) << "the others are still heard";
+    struct sigaction now {};
+    sigaction(SIGHUP, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+  }
+  sigaction(SIGHUP, &before, nullptr);
+}
+
 TEST(QtLoop, TimersArePreciseAndRepeat) {
   Recorder dlg(resources::mainWindowTemplate());
   dlg.create();
