@@ -31,13 +31,13 @@ constexpr int c_hotkey = 8;
 
 class GrabTest : public QtDesktopTest {
  protected:
-  void showLockScreen() {
-    ASSERT_TRUE(m_lock.create());
-    m_lock.registerHotkey(c_hotkey, ui::c_modControl | ui::c_modAlt, 'U');
+  void showLockScreen(ui::Dialog& lock) {
+    ASSERT_TRUE(lock.create());
+    lock.registerHotkey(c_hotkey, ui::c_modControl | ui::c_modAlt, 'U');
     Display* d = m_probe.display();
-    m_lock.setPos(ui::ZOrder::Topmost, 0, 0, DisplayWidth(d, DefaultScreen(d)),
-                  DisplayHeight(d, DefaultScreen(d)), 0);
-    m_lock.show(ui::ShowMode::Show);
+    lock.setPos(ui::ZOrder::Topmost, 0, 0, DisplayWidth(d, DefaultScreen(d)),
+                DisplayHeight(d, DefaultScreen(d)), 0);
+    lock.show(ui::ShowMode::Show);
   }
   // Raised as the lock screen's tick raises it.
   static void raise(ui::Dialog& dialog) {
@@ -51,7 +51,7 @@ class GrabTest : public QtDesktopTest {
 };
 
 TEST_F(GrabTest, TheLockScreenHoldsKeyboardAndPointerAndKeysThatWouldCloseItDoNothing) {
-  showLockScreen();
+  showLockScreen(m_lock);
   ASSERT_TRUE(held());
   for (const char* keys : {"Return", "Escape", "alt+F4", "alt+Tab", "ctrl+alt+u"}) xdotool({"key", keys});
   ASSERT_TRUE(pumpUntil([&] { return m_lock.notes.size() == 3; })) << m_lock.notes.size();
@@ -62,18 +62,27 @@ TEST_F(GrabTest, TheLockScreenHoldsKeyboardAndPointerAndKeysThatWouldCloseItDoNo
 }
 
 TEST_F(GrabTest, AGrabAnotherProgramHoldsIsTakenOnTheNextRaise) {
-  ASSERT_TRUE(m_probe.grabKeyboard());
-  showLockScreen();
-  pumpFor(300);
-  EXPECT_FALSE(qtBackend().grabs().isHeld());
-  EXPECT_EQ(qtBackend().grabs().holder(), widgetOf(m_lock));
-  m_probe.ungrab();
-  raise(m_lock);
-  EXPECT_TRUE(held());
+  const struct {
+    const char* what;
+    bool (DesktopProbe::*grab)() const;
+  } others[] = {{"keyboard", &DesktopProbe::grabKeyboard}, {"pointer", &DesktopProbe::grabPointer}};
+  for (const auto& other : others) {
+    NotingDialog lock(c_lockTemplate);
+    ASSERT_TRUE((m_probe.*other.grab)()) << other.what;
+    showLockScreen(lock);
+    pumpFor(300);
+    EXPECT_FALSE(qtBackend().grabs().isHeld()) << other.what;
+    EXPECT_EQ(qtBackend().grabs().holder(), widgetOf(lock)) << other.what;
+    m_probe.ungrab();
+    raise(lock);
+    EXPECT_TRUE(held()) << other.what;
+    lock.destroy();
+    EXPECT_TRUE(pumpUntil([&] { return !keyboardTaken() && !pointerTaken(); })) << other.what;
+  }
 }
 
 TEST_F(GrabTest, TheQuestionWindowTakesBothGrabsAndTheLockScreenTakesThemBack) {
-  showLockScreen();
+  showLockScreen(m_lock);
   ASSERT_TRUE(held());
   NotingDialog question(c_questionTemplate);
   ASSERT_TRUE(question.create(&m_lock));
@@ -107,7 +116,7 @@ TEST_F(GrabTest, TheQuestionWindowTakesBothGrabsAndTheLockScreenTakesThemBack) {
 }
 
 TEST_F(GrabTest, AGrabAPopupMenuOfOursReleasedIsTakenOnTheNextRaise) {
-  showLockScreen();
+  showLockScreen(m_lock);
   ASSERT_TRUE(held());
   {
     // A menu takes the grabs while it is open and lets them go when it closes (the tray's menu, an edit
@@ -127,7 +136,7 @@ TEST_F(GrabTest, AGrabAPopupMenuOfOursReleasedIsTakenOnTheNextRaise) {
 }
 
 TEST_F(GrabTest, BothGrabsEndWithTheLastGrabbingWindow) {
-  showLockScreen();
+  showLockScreen(m_lock);
   ASSERT_TRUE(held());
   m_lock.destroy();
   EXPECT_EQ(qtBackend().grabs().holder(), nullptr);

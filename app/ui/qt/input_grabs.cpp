@@ -4,6 +4,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "pointer_grab.h"
+
 namespace ui::qt {
 
 InputGrabs::InputGrabs() {
@@ -43,7 +45,7 @@ void InputGrabs::forget(QWidget* window) {
   m_held = false;
   if (QWindow* handle = window->windowHandle()) {
     handle->setKeyboardGrabEnabled(false);
-    handle->setMouseGrabEnabled(false);
+    releasePointer(*handle);
   }
 }
 
@@ -54,7 +56,7 @@ void InputGrabs::grab(QWidget* window) {
   if (handle == nullptr || !window->isVisible() || QApplication::activePopupWidget() != nullptr) return;
   // Both are asked for even when the keyboard is refused: half a grab beats none.
   const bool keyboard = handle->setKeyboardGrabEnabled(true);
-  const bool pointer = handle->setMouseGrabEnabled(true);
+  const bool pointer = grabPointer(*handle);
   m_held = keyboard && pointer;
 }
 
