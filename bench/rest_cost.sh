@@ -40,8 +40,9 @@ LAB_PULSE=1 lab_up
 program_prepare "$bin_dir" 16 $((seconds + 40)) "$mode"
 program_start
 lab_wait 10 icon_count_is 1 || { echo "rest_cost: no tray icon" >&2; exit 1; }
-lab_wait 25 lock_shown || { echo "rest_cost: no lock screen: $(tail -5 "$LAB_DIR/quillrest.log")" >&2; exit 1; }
+sleep 1
 rss_tray=$(status_kb VmRSS)
+lab_wait 25 lock_shown || { echo "rest_cost: no lock screen: $(tail -5 "$LAB_DIR/quillrest.log")" >&2; exit 1; }
 sleep 8
 cpu0=$(cpu_ns)
 cs0=$(context_switches)
@@ -70,7 +71,7 @@ printf '%-38s %.2f per second\n' "wake-ups (context switches)" \
 awk -v s="$elapsed_s" 'NR == FNR {cs[$1] = $3; cpu[$1] = $4; next}
   {printf "  %-36s %.2f per second, %.2f ms CPU per second\n", "thread " $2, ($3 - cs[$1]) / s, ($4 - cpu[$1]) / 1e6 / s}' \
   <(echo "$threads0") <(echo "$threads1")
-printf '%-38s %.1f MB (%.1f MB in the tray just before; peak %.1f MB)\n' "resident memory (VmRSS)" \
+printf '%-38s %.1f MB (%.1f MB in the tray before the rest; peak %.1f MB)\n' "resident memory (VmRSS)" \
   "$(awk -v k="$rss" 'BEGIN {print k / 1024}')" "$(awk -v k="$rss_tray" 'BEGIN {print k / 1024}')" \
   "$(awk -v k="$hwm" 'BEGIN {print k / 1024}')"
 printf '%-38s %.1f MB\n' "proportional memory (Pss)" "$(awk -v k="$pss" 'BEGIN {print k / 1024}')"

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# rest_latency.sh [BIN_DIR] [RESTS] [PRESSES] - how soon the rest windows are on screen.
+# rest_latency.sh [BIN_DIR] [RESTS] [PRESSES] [home|company] - how soon the rest windows are on screen.
 #
-#   bench/rest_latency.sh build/default/bin 3 10
+#   bench/rest_latency.sh build/default/bin 3 10 home
 #
-# Measured from outside, on a private headless desktop (home mode, with a private sound server so
-# that the rest music starts as it would), by tests/e2e/xprobe.py:
+# Measured from outside, on a private headless desktop (home mode unless told otherwise, with a
+# private sound server so that the rest music starts as it would), by tests/e2e/xprobe.py:
 #   - the lock screen: from the tick that starts the rest to its window mapped and to its first
-#     picture on screen (black corners, red countdown pixels in the middle). The tick is the
+#     picture on screen (home: black corners, red countdown pixels in the middle; company: red
+#     countdown pixels in the bottom-right corner). The tick is the
 #     reminder's map plus 15 s: the reminder opens on the tick 15 s before the rest, so the figure
 #     leaves out only the reminder's own delay after its tick. RESTS rests (default 3), 16 s of
 #     work and 4 s of rest each.
 #   - the question window: from Ctrl+Alt+U sent through XTest to its window mapped and drawn at
-#     the centre of the primary monitor; PRESSES times (default 10), Escape in between.
+#     the centre of the primary monitor; PRESSES times (default 10), Escape in between; always
+#     in home mode, whose black lock screen tells the question window apart.
 # Prints each figure and the median; stops everything by PID.
 set -Eeu
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin_dir=$(cd "${1:-$repo/build/default/bin}" && pwd)
 rests=${2:-3}
 presses=${3:-10}
+mode=${4:-home}
 trap 'echo "rest_latency: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 . "$repo/tests/e2e/lab-env.sh"
@@ -26,10 +29,10 @@ trap 'echo "rest_latency: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 median() { sort -n | awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-LAB_PULSE=1 lab_up
-program_prepare "$bin_dir" 16 4 home
+LAB_PULSE=${LAB_PULSE:-1} lab_up
+program_prepare "$bin_dir" 16 4 "$mode"
 # The probe listens before the program starts, so that it sees the first reminder map.
-xprobe rest-latency >"$LAB_DIR/rest-1.txt" 2>&1 &
+xprobe rest-latency "$mode" >"$LAB_DIR/rest-1.txt" 2>&1 &
 probe=$!
 sleep 0.3
 program_start
@@ -39,7 +42,7 @@ for i in $(seq 1 "$rests"); do
   cat "$LAB_DIR/rest-$i.txt"
   if [ "$i" -lt "$rests" ]; then
     lab_wait 10 lock_gone
-    xprobe rest-latency >"$LAB_DIR/rest-$((i + 1)).txt" 2>&1 &
+    xprobe rest-latency "$mode" >"$LAB_DIR/rest-$((i + 1)).txt" 2>&1 &
     probe=$!
   fi
 done

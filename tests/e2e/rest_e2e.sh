@@ -37,6 +37,12 @@ check() {  # check NAME CMD... : CMD is a function or a program, never a string 
   return 0
 }
 
+give_up() {  # a step that the next checks need went wrong: that is a failure of its own
+  echo "FAIL - $1"
+  fail=$((fail + 1))
+  return 1
+}
+
 finish() {
   if [ "$fail" -ne 0 ] && [ -n "${LAB_DIR:-}" ] && [ -f "$LAB_DIR/quillrest.log" ]; then
     echo "--- program output ---"
@@ -161,7 +167,7 @@ check_reminder() {  # check_reminder BACKGROUND WORK
   local background=$1 work=$2 first later text="quillrest keeps the keyboard 123"
   local due=$((QR_STARTED + work * 1000000000))
   check "the reminder appears 15 s before the rest" lab_wait $(($(seconds_left_until "$due") - 10)) reminder_shown
-  REMINDER=$(reminder_window) || return
+  REMINDER=$(reminder_window) || give_up "the reminder went before it could be looked at" || return
   REMINDER_SEEN=$(now_ns)
   echo "  (reminder $(printf '0x%x' "$REMINDER") $(window_rect "$REMINDER") seen $(secs_since "$QR_STARTED") s after the start)"
   check "the reminder has no window manager frame (override-redirect)" no_frame "$REMINDER"
@@ -370,7 +376,7 @@ question_centred() {
 open_question() {  # Ctrl+Alt+U and the checks of the window it opens; QUESTION is its window
   xdotool key ctrl+alt+u
   check "Ctrl+Alt+U opens the question window \"$QR_QUESTION_TITLE\"" lab_wait 3 question_shown
-  QUESTION=$(question_window) || return 1
+  QUESTION=$(question_window) || give_up "the question window went before it could be looked at" || return 1
   check "the question window is centred on the primary monitor" question_centred
   check "the question window is above the lock screen" lab_wait 2 above "$QUESTION" "$LOCK"
   check "the question window shows two factors, ×, =, an edit field, OK and Cancel" lab_wait 3 question_texts_ok
@@ -386,7 +392,7 @@ check_question_ends_rest() {
   local a b
   open_question || return
   read -r a b < <(question_factors)
-  [ -n "$a" ] && [ -n "$b" ] || return
+  [ -n "$a" ] && [ -n "$b" ] || give_up "the factors could not be read" || return
   answer $((a * b + 1))
   check "a wrong answer clears the edit field" lab_wait 3 question_edit_empty
   check "... and the rest goes on" lock_unchanged
@@ -396,7 +402,7 @@ check_question_ends_rest() {
   check "... and the lock screen stays" lock_unchanged
   open_question || return
   read -r a b < <(question_factors)
-  [ -n "$a" ] && [ -n "$b" ] || return
+  [ -n "$a" ] && [ -n "$b" ] || give_up "the factors could not be read" || return
   echo "  (the question: $a × $b)"
   answer $((a * b))
 }

@@ -5,7 +5,7 @@
 #                      "cycle" or "disabled" (XScreenSaverQueryInfo); exit 2 without the extension
 #   stack              the root window's children, bottom to top (XQueryTree order), one per
 #                      line: id, map state (viewable/unviewable/unmapped), override/managed, x y w h
-#   rest-latency       waits for the reminder window (an override-redirect window that maps in the
+#   rest-latency [home|company]  waits for the reminder window (an override-redirect window that maps in the
 #                      bottom-right corner), then for the lock screen 15 s later; prints when the
 #                      lock screen mapped and when its countdown was drawn, in ms after the rest
 #                      was due (the reminder's map + 15 s: both come from the same one-second tick)
@@ -223,7 +223,7 @@ def wait_event(display, want, deadline_ms):
         select.select([fd], [], [], left / 1000.0)
 
 
-def cmd_rest_latency():
+def cmd_rest_latency(company):
     display = open_display()
     root = X.XDefaultRootWindow(display)
     width, height = X.XDisplayWidth(display, 0), X.XDisplayHeight(display, 0)
@@ -253,12 +253,18 @@ def cmd_rest_latency():
     if event is None:
         print("xprobe: no lock screen mapped within 5 s of the due time", file=sys.stderr)
         return 1
-    # Drawn: black in the top corners and red countdown pixels in the band across the middle.
-    band_w, band_h = min(width, 800), 80
+    # Drawn, at home: black in the top corners and red countdown pixels in the band across the
+    # middle; in the company: red countdown pixels in the bottom-right corner, left of where the
+    # reminder was.
+    if company:
+        band_x, band_y, band_w, band_h = width - 300, height - 80, 200, 80
+    else:
+        band_w, band_h = min(width, 800), 80
+        band_x, band_y = (width - band_w) // 2, (height - band_h) // 2
     while True:
         corners = pixels(display, root, 0, 0, 1, 1)[0] + pixels(display, root, width - 1, 0, 1, 1)[0]
-        band = pixels(display, root, (width - band_w) // 2, (height - band_h) // 2, band_w, band_h)
-        if all(is_black(p) for p in corners) and any(is_red(p) for row in band for p in row):
+        band = pixels(display, root, band_x, band_y, band_w, band_h)
+        if (company or all(is_black(p) for p in corners)) and any(is_red(p) for row in band for p in row):
             drawn_ms = now_ms()
             break
         if now_ms() > mapped_ms + 5000:
@@ -423,7 +429,7 @@ def main(argv):
     if command == "stack":
         return cmd_stack()
     if command == "rest-latency":
-        return cmd_rest_latency()
+        return cmd_rest_latency(len(argv) > 2 and argv[2] == "company")
     if command == "hotkey-latency":
         return cmd_hotkey_latency(int(argv[2]) if len(argv) > 2 else 10)
     if command == "key":
