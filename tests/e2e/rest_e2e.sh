@@ -170,6 +170,9 @@ check_reminder() {  # check_reminder BACKGROUND WORK
   REMINDER=$(reminder_window) || give_up "the reminder went before it could be looked at" || return
   REMINDER_SEEN=$(now_ns)
   echo "  (reminder $(printf '0x%x' "$REMINDER") $(window_rect "$REMINDER") seen $(secs_since "$QR_STARTED") s after the start)"
+  # Counted from the program's start; its own start-up comes on top.
+  check "... at its time, neither early nor late" in_range "$(((REMINDER_SEEN - QR_STARTED) / 1000000))" \
+    $(((work - 15 - 1) * 1000)) $(((work - 15 + 3) * 1000))
   check "the reminder has no window manager frame (override-redirect)" no_frame "$REMINDER"
   check "the reminder sits flush in the bottom-right corner of the primary monitor" reminder_flush_in_corner
   check "the reminder shows red digits on $background" lab_wait 2 reminder_painted "$background"
