@@ -276,9 +276,14 @@ check_rest_started() {  # check_rest_started DUE_NS
   LOCK_RECT=$(window_rect "$LOCK")
 }
 
+# The lock screen's own window unmapped or gone: one quick look, so that END_T is close to the
+# moment (the sound checks place the end sound by it).
+lock_unmapped() { ! window_viewable "$LOCK"; }
+
 check_rest_ended() {  # check_rest_ended HOW : the lock screen went; everything is as it was
-  check "$1: the lock screen closes" lab_wait 4 lock_gone
+  lab_wait 4 lock_unmapped
   END_T=$(now_ns)
+  check "$1: the lock screen closes" lab_wait 2 lock_gone
   check "$1: the panel is back where it was" lab_wait 3 dock_back_where_it_was
   check "$1: the tray icon is still there" icon_count_is 1
 }
@@ -412,12 +417,24 @@ check_question_ends_rest() {
 
 # ---- sound -----------------------------------------------------------------------------------
 
+# The sound checks place sounds by LOCK_T and END_T, which the polls see a little late on a busy
+# machine: they leave a second or more at either end of the rest.
+
+# levels FROM TO : the level of each half second, for a failure's report
+levels() {
+  local s out=''
+  for s in $(awk -v a="$1" -v b="$2" 'BEGIN {for (t = a; t + 0.5 <= b; t += 0.5) printf "%.1f\n", t}'); do
+    out="$out $s:$(rms_db "$RECORDING" "$s" 0.5)"
+  done
+  echo "  levels (s:dB):$out" >&2
+}
+
 # Rest music (chords below 400 Hz) in every second of the rest after its fade-in.
 music_during_rest() {
   local from to s level low high quiet=0
   from=$(record_offset "$LOCK_T")
   to=$(record_offset "$END_T")
-  for s in $(awk -v a="$from" -v b="$to" 'BEGIN {for (t = a + 1.5; t + 1 <= b - 0.3; t += 1) print t}'); do
+  for s in $(awk -v a="$from" -v b="$to" 'BEGIN {for (t = a + 1.5; t + 1 <= b - 1.2; t += 1) print t}'); do
     level=$(rms_db "$RECORDING" "$s" 1)
     low=$(rms_db "$RECORDING" "$s" 1 sinc -420)
     high=$(rms_db "$RECORDING" "$s" 1 sinc 450-1700)
@@ -426,6 +443,7 @@ music_during_rest() {
       quiet=$((quiet + 1))
     fi
   done
+  [ "$quiet" -eq 0 ] || levels "$from" "$to"
   [ "$quiet" -eq 0 ]
 }
 # The end sound (bells from 523 Hz up) right after the rest, then silence: the music has stopped.
@@ -453,9 +471,11 @@ silence_during_rest() {
   local from to level
   from=$(record_offset "$LOCK_T")
   to=$(record_offset "$END_T")
-  level=$(rms_db "$RECORDING" "$from" "$(awk -v a="$from" -v b="$to" 'BEGIN {print b - a - 0.3}')")
+  level=$(rms_db "$RECORDING" "$(awk -v a="$from" 'BEGIN {print a + 0.5}')" \
+    "$(awk -v a="$from" -v b="$to" 'BEGIN {print b - a - 1.7}')")
   db_above -60 "$level" || {
     echo "  the rest: $level dB, wanted silence" >&2
+    levels "$(awk -v a="$from" 'BEGIN {print a - 1}')" "$(awk -v b="$to" 'BEGIN {print b + 2}')"
     return 1
   }
 }
@@ -463,7 +483,7 @@ silence_during_rest() {
 tone_after_rest() {
   local at s n=0 first='' freq
   at=$(record_offset "$END_T")
-  for s in $(awk -v a="$at" 'BEGIN {for (t = a - 1; t < a + 3; t += 0.05) printf "%.3f\n", t}'); do
+  for s in $(awk -v a="$at" 'BEGIN {for (t = a - 1.5; t < a + 3; t += 0.05) printf "%.3f\n", t}'); do
     if db_above "$(rms_db "$RECORDING" "$s" 0.05)" -40; then
       n=$((n + 1))
       [ -n "$first" ] || first=$s
@@ -514,7 +534,7 @@ run_home() {
   check "the display is blanked on the sixth second" lab_wait "$(seconds_left_until $((LOCK_T + 9000000000)))" display_blanked
   check "the terminal with another title was left alone" not_iconic "$TYPING_WINDOW"
 
-  lab_wait "$(seconds_left_until $((LOCK_T + (rest + 4) * 1000000000)))" lock_gone
+  lab_wait "$(seconds_left_until $((LOCK_T + (rest + 4) * 1000000000)))" lock_unmapped
   check_rest_ended "the rest runs out"
   FIRST_LOCK_T=$LOCK_T FIRST_END_T=$END_T
   check "... after about 15 s" in_range "$(awk -v a="$LOCK_T" -v b="$END_T" 'BEGIN {print (b - a) / 1e9}')" 13.5 17
@@ -569,7 +589,7 @@ run_company() {
   check "the red countdown sits 10 px from the primary monitor's bottom-right corner" countdown_in_corner
   check_keys_do_nothing
 
-  lab_wait "$(seconds_left_until $((LOCK_T + (rest + 4) * 1000000000)))" lock_gone
+  lab_wait "$(seconds_left_until $((LOCK_T + (rest + 4) * 1000000000)))" lock_unmapped
   check_rest_ended "the rest runs out"
   check_next_work $work
   sleep 2.5
