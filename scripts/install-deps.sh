@@ -24,6 +24,10 @@ packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi
   # a notification during a rest in the end-to-end tests (notify-send)
   libnotify-bin
+  # the .deb: dpkg-shlibdeps for its dependencies, lintian over it, fakeroot to unpack it as root would
+  dpkg-dev lintian fakeroot
+  # checks of the desktop entries and the AppStream file
+  desktop-file-utils appstream
 )
 
 missing=()

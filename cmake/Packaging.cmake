@@ -1,0 +1,44 @@
+# `cpack` in the build folder makes the Debian package from the install rules.
+# Its dependencies are the shared libraries' packages (dpkg-shlibdeps) and the
+# GStreamer plugins that play the sounds: nothing of the build or the tests.
+set(QUILLREST_MAINTAINER "Quillrest maintainers <maintainers@users.noreply.c-seed-ba782ca3.example>"
+    CACHE STRING "Maintainer named by the Debian package")
+
+# A native package's documentation: its copyright and a compressed changelog.
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quillrest)
+quillrest_gzipped(${PROJECT_SOURCE_DIR}/dist/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog)
+install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
+
+# The autostart entry lives in /etc: a configuration file the user may edit.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/deb/conffiles "/etc/xdg/autostart/quillrest.desktop\n")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillrest)
+set(CPACK_PACKAGE_VENDOR "the Quillrest developers")
+set(CPACK_PACKAGE_CONTACT "${QUILLREST_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "break reminder that makes you rest")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Quillrest sits in the tray and counts work time. One minute before a rest it\n"
+    "shows a balloon, fifteen seconds before it a countdown in the corner of the\n"
+    "screen, then a rest screen over every monitor for the rest time. A rest ends\n"
+    "early only with Ctrl+Alt+U and the right answer to a question.")
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The install rules then see the package's own prefix: the autostart entry goes to /etc/xdg.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLREST_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The runtime and the sound module are the package's own, found next to the program.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${QUILLREST_BIN_DIR})
+# playbin needs these at run time; they are plugins, not linked, so shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio")
+# The Chinese texts need a font with the characters.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/deb/conffiles)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
