@@ -390,6 +390,14 @@ open_question() {  # Ctrl+Alt+U and the checks of the window it opens; QUESTION 
   check "the question window shows two factors, ×, =, an edit field, OK and Cancel" lab_wait 3 question_texts_ok
 }
 
+same_question() {  # same_question "A B " : the one question window, the same factors
+  [ "$(program_windows | while read -r w; do [ "$(window_title "$w")" = "$QR_QUESTION_TITLE" ] && echo "$w"; done)" = "$QUESTION" ] &&
+    [ "$(question_factors)" = "$1" ] || {
+    echo "  question windows: $(question_window); factors now '$(question_factors)', before '$1'" >&2
+    return 1
+  }
+}
+
 answer() {  # answer TEXT : types it into the question window and presses Return
   xdotool type --delay 30 "$1"
   xdotool key Return
@@ -405,6 +413,9 @@ check_question_ends_rest() {
   check "a wrong answer clears the edit field" lab_wait 3 question_edit_empty
   check "... and the rest goes on" lock_unchanged
   check "... with the question window open" question_shown
+  xdotool key ctrl+alt+u
+  sleep 0.5
+  check "Ctrl+Alt+U while it is open changes nothing" same_question "$a $b "
   xdotool key Escape
   check "Escape closes the question window" lab_wait 3 question_gone
   check "... and the lock screen stays" lock_unchanged
@@ -588,9 +599,12 @@ run_company() {
   check "... the panel included" panel_in_picture
   check "the red countdown sits 10 px from the primary monitor's bottom-right corner" countdown_in_corner
   check_keys_do_nothing
+  # A question left open when the rest runs out goes with the lock screen.
+  open_question
 
   lab_wait "$(seconds_left_until $((LOCK_T + (rest + 4) * 1000000000)))" lock_unmapped
   check_rest_ended "the rest runs out"
+  check "... and takes the open question window with it" question_gone
   check_next_work $work
   sleep 2.5
   lab_record_stop
