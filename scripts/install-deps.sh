@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Quillrest needs.
+# Installs every Debian package that building, running and testing Quillrest needs;
+# with --run only what building and running the program needs.
 # Idempotent and quiet when everything is present; uses sudo when not root.
 set -euo pipefail
 
-packages=(
-  # build and unit tests
-  cmake ninja-build g++ pkg-config clang-format
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # Qt 6 + X11 back end
+run_packages=(
+  # the build
+  cmake ninja-build g++ pkg-config
+  # Qt 6 + X11 back end, with fonts for its Latin and Chinese texts
   qt6-base-dev libx11-dev libxext-dev libxss-dev libxcb1-dev
   fonts-liberation2 fonts-arphic-uming
   # X11 desktop services: screens, beep
   libxrandr-dev libpulse-dev
-  # sound component (GStreamer) and its audio tests
-  libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame
+  # sound component (GStreamer) and the plugins that play the sounds
+  libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+)
+test_packages=(
+  # unit tests, benchmarks, formatting
+  clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # audio tests
+  pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame
   # headless desktop for end-to-end tests, the demo and the benchmarks
   xvfb openbox trayer dbus-daemon dbus-bin dunst xdotool x11-utils
   x11-xserver-utils imagemagick xterm procps
@@ -24,11 +29,14 @@ packages=(
   at-spi2-core gir1.2-atspi-2.0 python3-gi
   # a notification during a rest in the end-to-end tests (notify-send)
   libnotify-bin
-  # the .deb: dpkg-shlibdeps for its dependencies, lintian over it, fakeroot to unpack it as root would
-  dpkg-dev lintian fakeroot
+  # the .deb: dpkg-shlibdeps for its dependencies, lintian over it
+  dpkg-dev lintian
   # checks of the desktop entries and the AppStream file
   desktop-file-utils appstream
 )
+
+packages=("${run_packages[@]}")
+[ "${1:-}" = --run ] || packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
