@@ -9,7 +9,8 @@
 #              window, a wrong answer, Escape, a new question, the right answer ending the rest
 #   company    20 s work, 10 s rest, company mode: the reminder (dialog grey), the lock screen showing
 #              the desktop frozen as it was (the panel included) with the countdown in the corner,
-#              no music, the 500 Hz tone at the end
+#              a question window left open that goes with the rest, no music, the 500 Hz tone at
+#              the end
 #   monitors   two monitors side by side: the reminder and the countdown on the primary one, the
 #              lock screen over both, the question window centred on the primary one
 #   kill       SIGKILL during a rest, then a new start puts the panel back; SIGTERM during a rest
