@@ -114,6 +114,8 @@ class TrayIconPeer {
   virtual bool setTooltip(const kpl::String& tooltip) = 0;
   virtual bool showBalloon(const kpl::String& title, const kpl::String& text, uintc timeoutMs) = 0;
   virtual bool remove() = 0;
+  // A tray host is on the desktop now (an XEmbed tray or a StatusNotifierItem watcher).
+  virtual bool isHostPresent() const = 0;
 };
 
 struct MessageBoxRequest {
@@ -140,6 +142,8 @@ class Backend {
   virtual int trackPopupMenu(const MenuTemplate& menu, Point at, WindowPeer& owner) = 0;
   virtual Point cursorPos() const = 0;
   virtual std::unique_ptr<Bitmap> grabDesktop() = 0;
+  // A desktop notification, shown by the session's notification daemon; nothing without one.
+  virtual void notify(const kpl::String& title, const kpl::String& text) = 0;
 
   // Runs the task later, from the event loop, after what is being handled now.
   virtual void post(std::function<void()> task) = 0;

@@ -42,6 +42,8 @@ bool TrayIcon::remove() {
   return m_peer->remove();
 }
 
+bool TrayIcon::isHostPresent() const { return m_peer != c_null && m_peer->isHostPresent(); }
+
 void TrayIcon::trayNotify(int iconId, TrayEvent event) {
   if (m_owner.isWindow()) m_owner.onTrayNotify(iconId, event);
 }

@@ -37,6 +37,8 @@ class TrayIcon : private TrayEvents {
   bool setTooltip(const kpl::String& tooltip);
   bool showBalloon(const kpl::String& title, const kpl::String& text, uintc timeoutMs = c_balloonTimeoutMs);
   bool remove();
+  // A tray host can show the icon now; false without a back end.
+  bool isHostPresent() const;
 
  private:
   void trayNotify(int iconId, TrayEvent event) override;

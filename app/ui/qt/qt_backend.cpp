@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "desktop_notification.h"
 #include "qt_painter.h"
 #include "qt_text.h"
 #include "qt_tray.h"
@@ -206,6 +207,10 @@ std::unique_ptr<Bitmap> QtBackend::grabDesktop() {
     }
   }
   return std::make_unique<QtBitmap>(std::move(desktopPixmap));
+}
+
+void QtBackend::notify(const kpl::String& title, const kpl::String& text) {
+  sendDesktopNotification(toQString(title), toQString(text));
 }
 
 void QtBackend::post(std::function<void()> task) {

@@ -49,6 +49,7 @@ class QtBackend : public Backend {
   int trackPopupMenu(const MenuTemplate& menu, Point at, WindowPeer& owner) override;
   Point cursorPos() const override;
   std::unique_ptr<Bitmap> grabDesktop() override;
+  void notify(const kpl::String& title, const kpl::String& text) override;
   void post(std::function<void()> task) override;
   void setTerminationHandler(std::function<void()> handler) override;
   int runEventLoop() override;

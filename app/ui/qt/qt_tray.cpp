@@ -60,4 +60,7 @@ bool QtTrayIcon::remove() {
   return true;
 }
 
+// Qt looks for an XEmbed tray and for a StatusNotifierItem watcher on the session bus.
+bool QtTrayIcon::isHostPresent() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
 }  // namespace ui::qt

@@ -27,6 +27,7 @@ class QtTrayIcon : public TrayIconPeer, private QObject {
   bool setTooltip(const kpl::String& tooltip) override;
   bool showBalloon(const kpl::String& title, const kpl::String& text, uintc timeoutMs) override;
   bool remove() override;
+  bool isHostPresent() const override;
 
  private:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -395,6 +395,7 @@ class FakeTrayIcon : public TrayIconPeer {
     state().added = false;
     return was;
   }
+  bool isHostPresent() const override { return m_backend.m_trayHostPresent; }
 
  private:
   FakeBackend& m_backend;
@@ -452,6 +453,7 @@ bool FakeBackend::trayEvent(int iconId, TrayEvent event) {
 
 void FakeBackend::restartTrayHost() {
   record("app", "tray host restarted");
+  m_trayHostPresent = true;
   std::vector<FakeTrayIcon*> icons;
   for (auto& [id, icon] : m_trays) {
     m_trayStates[id].added = false;
@@ -539,6 +541,10 @@ int FakeBackend::trackPopupMenu(const MenuTemplate& menu, Point at, WindowPeer& 
 std::unique_ptr<Bitmap> FakeBackend::grabDesktop() {
   record("app", "grabDesktop");
   return std::make_unique<FakeBitmap>(Size{c_screen.width(), c_screen.height()});
+}
+
+void FakeBackend::notify(const kpl::String& title, const kpl::String& text) {
+  record("app", "notify(" + quoted(title) + "," + quoted(text) + ")");
 }
 
 void FakeBackend::post(std::function<void()> task) { m_pending.push_back(std::move(task)); }

@@ -26,7 +26,8 @@
 //           hotkeyKey(id,0x3,U) | clearHotkeyKey(id) | messageBox("text","caption",0x30)=1 |
 //           popupMenu(129,x,y)=32774
 //   tray128 add(128,"tip") | tooltip("...") | balloon("title","text",10000) | remove
-//   app     grabDesktop | eventLoop | eventLoop ran dry | quit(0) | messageBox(...) without an owner
+//   app     grabDesktop | notify("title","text") | eventLoop | eventLoop ran dry | quit(0) | messageBox(...)
+//   without an owner
 // Painting returns its own list: fill(l,t,r,b,#rrggbb) | bitmap(WxH,l,t,r,b) | font("face",200) |
 //   extent("15")=20x25 | textColor(#ff0000) | transparent(1) | text(x,y,"15") | defaultErase.
 // The fake's fonts: each UTF-16 unit is pointTenths / 20 pixels wide, a line pointTenths / 8 high.
@@ -206,7 +207,9 @@ class FakeBackend : public Backend {
   // The mouse on a tray icon; false when no such icon is shown.
   bool trayEvent(int iconId, TrayEvent event);
   // A tray host (re)starts: every icon is gone and their owners hear of it.
+  // It is then present, as it is from the start unless the test takes it away.
   void restartTrayHost();
+  void setTrayHostPresent(bool present) { m_trayHostPresent = present; }
   void setCursorPos(Point at) { m_cursor = at; }
 
   // --- answers
@@ -242,6 +245,7 @@ class FakeBackend : public Backend {
   int trackPopupMenu(const MenuTemplate& menu, Point at, WindowPeer& owner) override;
   Point cursorPos() const override { return m_cursor; }
   std::unique_ptr<Bitmap> grabDesktop() override;
+  void notify(const kpl::String& title, const kpl::String& text) override;
   void post(std::function<void()> task) override;
   void setTerminationHandler(std::function<void()> handler) override;
   int runEventLoop() override;
@@ -266,6 +270,7 @@ class FakeBackend : public Backend {
   std::vector<FakeWindow*> m_windows;
   std::map<int, FakeTrayIcon*> m_trays;
   std::map<int, TrayState> m_trayStates;
+  bool m_trayHostPresent = true;
 };
 
 }  // namespace ui::fake
