@@ -1,6 +1,11 @@
 #include "kpltooldlg.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "kpltoolapp.h"
+#include "missing_tray.h"
 #include "resources/main_window_resources.h"
 #include "soundinstance.h"
 #include "ui/backend.h"
@@ -134,6 +139,16 @@ void CkplToolDlg::onTimer(int) {
   // The desktop reports no mouse movement over the icon, so the tooltip
   // follows every tick instead.
   m_trayIcon.setTooltip(trayTooltip());
+  if (m_ticksToTrayCheck > 0 && --m_ticksToTrayCheck == 0) CheckTrayHost();
+}
+
+void CkplToolDlg::CheckTrayHost() {
+  if (m_trayIcon.isHostPresent()) return;
+  const std::string notice = missingTrayNotice(std::getenv("XDG_CURRENT_DESKTOP"));
+  std::fprintf(stderr, "quillrest: %s\n", notice.c_str());
+  if (ui::Backend* backend = ui::currentBackend()) backend->notify(u"Quillrest", kpl::String(notice.c_str()));
+  ShowFromTray();
+  m_shownForMissingTray = true;
 }
 
 void CkplToolDlg::onDestroy() {
@@ -175,7 +190,14 @@ void CkplToolDlg::onTrayNotify(int iconId, ui::TrayEvent event) {
   }
 }
 
-void CkplToolDlg::onTrayHostCreated() { AddTrayIcon(c_trayHint); }
+void CkplToolDlg::onTrayHostCreated() {
+  AddTrayIcon(c_trayHint);
+  // Shown only for want of a tray: the window goes back behind the new icon.
+  if (m_shownForMissingTray) {
+    m_shownForMissingTray = false;
+    HideToTray();
+  }
+}
 
 void CkplToolDlg::OnExit() {
   m_cycle.DismissReminder();

@@ -24,6 +24,9 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   // The window-menu item that opens the about box.
   static constexpr uintc c_sysAbout = 0x10;
   static constexpr const kpl::wchar* c_trayHint = u"单击这里隐藏或显示任务栏";
+  // Ticks after the start before a missing tray host is reported: time for the
+  // session's panel to come up when the program starts with the session.
+  static constexpr int c_trayCheckTicks = 5;
 
   // Sets the cycle up from the settings record and fills the sound slot.
   CkplToolDlg();
@@ -69,6 +72,8 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   void Beep(uintc frequencyHz, uintc durationMs) override;
 
   void AddTrayIcon(const kpl::String& text);
+  // Without a tray host: says so once and shows the window instead of the icon.
+  void CheckTrayHost();
   // "已工作:<worked>\n距离休息:<left>", as the cycle stands now.
   kpl::String trayTooltip() const;
   void OnExit();
@@ -79,6 +84,8 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   ui::Icon m_appIcon;
   bool m_trayIconAdded = false;
   ui::TrayIcon m_trayIcon;
+  int m_ticksToTrayCheck = c_trayCheckTicks;
+  bool m_shownForMissingTray = false;
   RestCycle m_cycle;
   std::unique_ptr<CNotifyDlg> m_lockScreen;
   std::unique_ptr<CPreviousNotifyDlg> m_reminder;

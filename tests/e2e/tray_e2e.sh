@@ -9,26 +9,7 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bin_dir=${1:-}
-pass=0
-fail=0
-
-check() {  # check NAME CMD... : CMD is a function or a program, never a string for sh -c
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok   - $name"
-    pass=$((pass + 1))
-  else
-    echo "FAIL - $name"
-    fail=$((fail + 1))
-  fi
-}
-
-finish() {
-  echo "$pass passed, $fail failed"
-  [ "$fail" -eq 0 ]
-  exit
-}
+. "$here/checks.sh"
 
 if [ -z "$bin_dir" ] || [ ! -x "$bin_dir/quillrest" ]; then
   echo "FAIL - the program: no executable quillrest in '${bin_dir:-<no BIN_DIR given>}'"
@@ -132,9 +113,4 @@ xdotool key Down Down Return
 check "退出 ends the program with exit code 0" exited_with_zero
 check "the icon goes with it" lab_wait 5 icon_count_is 0
 
-if [ "$fail" -ne 0 ]; then
-  echo "--- program output ---"
-  tail -20 "$LAB_DIR/quillrest.log"
-fi
-lab_down
 finish

@@ -11,42 +11,20 @@
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir=${1:-}
-pass=0
-fail=0
-
-check() {  # check NAME CMD... : CMD is a function or a program, never a string for sh -c
-  local name=$1
-  shift
-  if "$@"; then
-    echo "ok   - $name"
-    pass=$((pass + 1))
-  else
-    echo "FAIL - $name"
-    fail=$((fail + 1))
-  fi
-}
-
-finish() {
-  echo "$pass passed, $fail failed"
-  [ "$fail" -eq 0 ]
-  exit
-}
-
-if [ -z "$build_dir" ] || [ ! -f "$build_dir/CPackConfig.cmake" ]; then
-  echo "FAIL - the build: no CPackConfig.cmake in '${build_dir:-<no BUILD_DIR given>}'"
-  fail=1
-  finish
-fi
-
+. "$here/../e2e/checks.sh"
 . "$here/../e2e/lab-env.sh"
 . "$here/../e2e/program-probe.sh"
-_lab_need cpack dpkg-deb lintian desktop-file-validate appstreamcli xprop xwininfo || {
-  fail=1
+
+check "BUILD_DIR has a CPack configuration" test -f "${build_dir:-/nowhere}/CPackConfig.cmake" || finish
+check "the tools are installed" _lab_need cpack dpkg-deb lintian desktop-file-validate appstreamcli xprop xwininfo ||
   finish
-}
-work=$(mktemp -d /tmp/quillrest-package.XXXXXX)
+# The desktop first: its folder holds the package's too, and goes with it.
+export LAB_PULSE=1
+check "a headless desktop with a sound server starts" lab_up || finish
+work=$LAB_DIR/package
 root=$work/root
 app=$root/usr/lib/quillrest
+mkdir -p "$work"
 
 make_package() {
   cpack -G DEB -B "$work/out" --config "$build_dir/CPackConfig.cmake" >"$work/cpack.log" 2>&1 || {
@@ -121,7 +99,6 @@ appstream_file_is_valid() {
 uses() { grep -qF "$1" "/proc/$QR_PID/maps" || ls -l "/proc/$QR_PID/fd" 2>/dev/null | grep -qF -- "-> $1"; }
 
 start_installed_copy() {
-  LAB_PULSE=1 lab_up || return 1
   # The profile next to the real executable, with a rest 8 s after the start.
   program_prepare "$app" 8 20 || return 1
   mv "$QR_APP/profile" "$app/" && rm -rf "$QR_APP"
@@ -138,16 +115,9 @@ check "usr/bin/quillrest is a relative link into usr/lib/quillrest" link_is_rela
 check "program, modules, sounds, entries, icons, manual and AppStream file are there" has_every_file
 check "the menu and autostart entries are valid" entries_are_valid
 check "the AppStream file is valid and lists screenshots" appstream_file_is_valid
-check "the unpacked program starts on a headless desktop" start_installed_copy || finish
+check "the unpacked program is started" start_installed_copy || finish
 check "its tray icon embeds" lab_wait 10 icon_count_is 1
 check "the runtime comes from its own folder" uses "$app/libkplinterface-1.so"
 check "the sound module comes from its own folder" uses "$app/kplsound-1.so"
 check "its first rest plays the sound from its own folder" lab_wait 20 uses "$app/resource/relax.mp3"
-
-if [ "$fail" -ne 0 ]; then
-  echo "--- program output ---"
-  tail -20 "$LAB_DIR/quillrest.log" 2>/dev/null
-fi
-lab_down
-rm -rf "$work"
 finish
