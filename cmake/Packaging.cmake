@@ -8,6 +8,8 @@ set(QUILLREST_MAINTAINER "Quillrest maintainers <maintainers@users.noreply.c-see
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/quillrest)
 quillrest_gzipped(${PROJECT_SOURCE_DIR}/dist/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${doc_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/dist/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME quillrest)
 
 # The autostart entry lives in /etc: a configuration file the user may edit.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/deb/conffiles "/etc/xdg/autostart/quillrest.desktop\n")

@@ -84,7 +84,7 @@ has_every_file() {
 
 entries_are_valid() {
   desktop-file-validate "$root/usr/share/applications/quillrest.desktop" "$root/etc/xdg/autostart/quillrest.desktop" >&2 &&
-    grep -qx 'Exec=quillrest' "$root/etc/xdg/autostart/quillrest.desktop"
+    grep -qx 'Exec=env QT_QPA_PLATFORM=xcb quillrest' "$root/etc/xdg/autostart/quillrest.desktop"
 }
 
 # Warnings are allowed (the id is not a reverse domain name); errors are not.
