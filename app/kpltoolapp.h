@@ -55,8 +55,15 @@ class CkplToolApp : public ui::Application {
   // that record when it is missing. moduleDirectory is the executable's folder,
   // ending in "/" (the program passes kpl::getModuleDir()).
   void LoadSettings(const kpl::String& moduleDirectory);
-  // Writes the whole settings file from the record (after the settings dialog).
-  void SaveSettings();
+  // Why a save failed: the file it was writing and the system's reason.
+  struct SaveFailure {
+    kpl::String path;
+    kpl::String reason;
+  };
+  // Writes the whole settings file from the record (after the settings
+  // dialog). false when it could not, the old file then left as it was and
+  // failure (when given) saying why.
+  bool SaveSettings(SaveFailure* failure = c_null);
 
   // The executable's folder given to LoadSettings, ending in "/".
   const kpl::String& moduleDirectory() const { return m_moduleDirectory; }

@@ -1,5 +1,7 @@
 #include "kpltooldlg.h"
 
+#include "aboutdlg.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,9 +9,11 @@
 #include "kpltoolapp.h"
 #include "missing_tray.h"
 #include "resources/main_window_resources.h"
+#include "settingdlg.h"
 #include "soundinstance.h"
 #include "ui/backend.h"
 #include "ui/desktop_services.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -205,11 +209,56 @@ void CkplToolDlg::OnExit() {
   postMessage(ui::c_msgClose);
 }
 
-// The settings dialog arrives with its own window class.
-void CkplToolDlg::OnSettings() {}
+// The cycle goes on ticking while the dialog is open: a rest that falls due
+// begins above it.
+void CkplToolDlg::OnSettings() {
+  m_cycle.DismissReminder();
+  if (bringOpenDialogForward()) return;
+  CkplToolApp& app = theApp();
+  CSettingDlg dlg;
+  dlg.m_workMinutes = app.m_workTime.size() / 60;
+  dlg.m_restMinutes = app.m_relaxTime.size() / 60;
+  dlg.m_relaxAtFullScreen = app.m_relaxAtFullScreen ? 1 : 0;
+  dlg.m_workplace = app.m_homeMode ? CSettingDlg::c_workplaceHome : CSettingDlg::c_workplaceCompany;
+  // Ended from inside the dialog (Exit, a signal): the window is gone and nothing changes.
+  if (runOpenDialog(dlg) != ui::c_idOk || !isWindow()) return;
+  app.m_workTime.setSize(dlg.m_workMinutes * 60);
+  app.m_relaxTime.setSize(dlg.m_restMinutes * 60);
+  app.m_relaxAtFullScreen = dlg.m_relaxAtFullScreen != 0;
+  app.m_homeMode = dlg.m_workplace == CSettingDlg::c_workplaceHome;
+  CkplToolApp::SaveFailure failure;
+  const bool saved = app.SaveSettings(&failure);
+  // The new values count whether or not they reached the disk.
+  m_cycle.ApplySettings();
+  if (!saved) ui::messageBox(this, saveFailureText(failure), kpl::String(), ui::c_mbOk | ui::c_mbIconError);
+}
 
-// The about box arrives with its own window class.
-void CkplToolDlg::OnAbout() {}
+void CkplToolDlg::OnAbout() {
+  if (bringOpenDialogForward()) return;
+  CAboutDlg dlg;
+  runOpenDialog(dlg);
+}
+
+bool CkplToolDlg::bringOpenDialogForward() {
+  // The tray menu still works while a dialog is open; a second one on top of it would only confuse.
+  if (m_openDialog == c_null) return false;
+  m_openDialog->setForeground();
+  return true;
+}
+
+int CkplToolDlg::runOpenDialog(ui::Dialog& dlg) {
+  m_openDialog = &dlg;
+  const int result = dlg.doModal(this);
+  m_openDialog = c_null;
+  return result;
+}
+
+kpl::String CkplToolDlg::saveFailureText(const CkplToolApp::SaveFailure& failure) {
+  kpl::String text(c_saveFailedText);
+  text.replaceAll(u"%1", failure.path.data());
+  text.replaceAll(u"%2", failure.reason.data());
+  return text;
+}
 
 void CkplToolDlg::watchFullScreen(bool watch) {
   ui::DesktopServices* services = ui::currentDesktopServices();

@@ -10,6 +10,7 @@
 
 #include "kpl/string_kpl.h"
 #include "kpl/time_kpl.h"
+#include "kpltoolapp.h"
 #include "notifydlg.h"
 #include "previousnotifydlg.h"
 #include "restcycle.h"
@@ -24,6 +25,9 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   // The window-menu item that opens the about box.
   static constexpr uintc c_sysAbout = 0x10;
   static constexpr const kpl::wchar* c_trayHint = u"单击这里隐藏或显示任务栏";
+  // The settings file could not be written: %1 the file, %2 the system's reason.
+  static constexpr const kpl::wchar* c_saveFailedText =
+      u"设置未能保存到文件 %1：\n%2\n\n新的设置在本次运行中仍然有效。";
   // Ticks after the start before a missing tray host is reported: time for the
   // session's panel to come up when the program starts with the session.
   static constexpr int c_trayCheckTicks = 5;
@@ -79,6 +83,10 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   void OnExit();
   void OnAbout();
   void OnSettings();
+  // A settings dialog or about box already open comes to the front instead of a second one: true.
+  bool bringOpenDialogForward();
+  int runOpenDialog(ui::Dialog& dlg);
+  static kpl::String saveFailureText(const CkplToolApp::SaveFailure& failure);
   void watchFullScreen(bool watch);
 
   ui::Icon m_appIcon;
@@ -89,4 +97,6 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   RestCycle m_cycle;
   std::unique_ptr<CNotifyDlg> m_lockScreen;
   std::unique_ptr<CPreviousNotifyDlg> m_reminder;
+  // The modal settings dialog or about box while it is open.
+  ui::Dialog* m_openDialog = c_null;
 };

@@ -4,7 +4,9 @@
 // application-data folder, created on the first write.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 
 #include "kpl/assert_kpl.h"
@@ -158,10 +160,23 @@ void CkplToolApp::LoadSettings(const kpl::String& moduleDirectory) {
   record.saveAs(recordPath);
 }
 
-void CkplToolApp::SaveSettings() {
+bool CkplToolApp::SaveSettings(SaveFailure* failure) {
   // Only after LoadSettings: an empty directory would put the file into the current one.
-  if (!KPL_ASSERT(!m_profileDirectory.isEmpty())) return;
-  kpl::createDir(m_profileDirectory);
+  if (!KPL_ASSERT(!m_profileDirectory.isEmpty())) return false;
+  const kpl::String path = m_profileDirectory + c_settingsFile;
+  // errno is read at once, before anything else can change it.
+  auto fail = [&] {
+    // No errno at all (the text could not be made) is still no success.
+    const int reason = errno != 0 ? errno : EIO;
+    if (failure != c_null) {
+      failure->path = path;
+      failure->reason = kpl::StringC::strToWStr(std::strerror(reason));
+    }
+    return false;
+  };
+  errno = 0;
+  // A folder that cannot be made fails the save for that reason, not for the missing folder.
+  if (!kpl::createDir(m_profileDirectory)) return fail();
   kpl::ProfileFile settings;
   settings.create(kpl::String(c_rootName));
   writeSoundPath(settings, c_relaxMusicKey, m_relaxMusic, m_moduleDirectory + c_relaxMusicFile);
@@ -172,5 +187,6 @@ void CkplToolApp::SaveSettings() {
   writeNumber(settings, c_relaxTimeKey, m_relaxTime.size());
   writeNumber(settings, c_homeModeKey, m_homeMode ? 1 : 0);
   writeNumber(settings, c_relaxAtFullScreenKey, m_relaxAtFullScreen ? 1 : 0);
-  settings.saveAs(m_profileDirectory + c_settingsFile);
+  errno = 0;
+  return settings.saveAs(path) || fail();
 }

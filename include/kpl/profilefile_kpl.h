@@ -30,7 +30,7 @@ class ProfileFile : public Object {
   // An empty document whose root has that name; false for an invalid name.
   bool create(const String& rootName);
   // Writes the document to path. false, with the old file left exactly as it
-  // was, when any step fails.
+  // was, when any step fails; errno then says why.
   bool saveAs(const String& path);
 
   String getValue(const String& section, const String& key, const String& defaultValue);

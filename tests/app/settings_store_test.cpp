@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -366,8 +367,38 @@ TEST_F(SettingsStore, SettingsFileThatIsAFolderGivesTheDefaults) {
   load();
   EXPECT_TRUE(m_app.m_homeMode);
   EXPECT_EQ(m_app.m_workTime.size(), 3120u);
-  m_app.SaveSettings();
+  EXPECT_FALSE(m_app.SaveSettings());
   EXPECT_TRUE(fs::is_directory(portableProfile() / "Quillrest.xml"));
+}
+
+// A save that cannot be done says so, with the file and the system's reason,
+// and leaves what was on disk alone.
+TEST_F(SettingsStore, FailedSaveNamesTheFileAndTheReason) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path& profile)> block;
+    const char* reason;
+  } cases[] = {
+      {"folder in the file's place", [](const fs::path& p) { fs::create_directories(p / "Quillrest.xml"); },
+       "Is a directory"},
+      {"file in the folder's place", [](const fs::path& p) { writeBytes(p, "in the way"); }, "File exists"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(appDataProfile());
+    c.block(appDataProfile());
+    const std::string before = fs::is_regular_file(appDataProfile()) ? readBytes(appDataProfile()) : "";
+    startAgain();
+    CkplToolApp::SaveFailure failure;
+    EXPECT_FALSE(m_app.SaveSettings(&failure)) << c.name;
+    EXPECT_EQ(utf8(failure.path), appDataProfile().string() + "/Quillrest.xml") << c.name;
+    EXPECT_EQ(utf8(failure.reason), c.reason) << c.name;
+    if (!before.empty()) {
+      EXPECT_EQ(readBytes(appDataProfile()), before) << c.name;
+    }
+  }
+  fs::remove_all(appDataProfile());
+  startAgain();
+  EXPECT_TRUE(m_app.SaveSettings()) << "and a save that can be done is one";
 }
 
 // Today's record: a start-up time that names a real moment is taken as it

@@ -16,7 +16,8 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // them are on disk. false on any failure; the new file is then removed. A
 // path that exists must be a regular file we may write; a symbolic link is
 // kept and its target replaced. New files left beside it by saves that died
-// midway (dead process, or older than ten minutes) are removed first.
+// midway (dead process, or older than ten minutes) are removed first. On
+// failure errno says why.
 bool replaceFile(const std::string& path, const void* data, std::size_t size);
 
 }  // namespace kpl::os

@@ -117,12 +117,19 @@ std::FILE* openFile(const std::string& path, const char* mode) {
 }
 
 bool replaceFile(const std::string& path, const void* data, std::size_t size) {
-  if (!isUsable(path)) return false;
+  if (!isUsable(path)) {
+    errno = EINVAL;
+    return false;
+  }
   std::string target = path;
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
   if (exists) {
-    if (!S_ISREG(old.st_mode) || ::access(path.c_str(), W_OK) != 0) return false;
+    if (!S_ISREG(old.st_mode)) {
+      errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+      return false;
+    }
+    if (::access(path.c_str(), W_OK) != 0) return false;
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) == nullptr) return false;
     target = resolved;
@@ -137,7 +144,9 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size) {
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
+    const int reason = errno;  // the caller reports it; the clean-up must not change it
     ::unlink(temporary.c_str());
+    errno = reason;
     return false;
   }
   syncFolder(folderOf(target));
