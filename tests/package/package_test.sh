@@ -6,7 +6,7 @@
 # usr/bin/quillrest a relative link to it, the menu and autostart entries, the icons and the
 # AppStream file, all valid. Started through usr/bin/quillrest on a private headless desktop,
 # the unpacked program shows its icon, loads its modules from its own folder and, in its
-# first rest, plays the sound from there.
+# first rest, opens the rest music from there.
 # Prints one line per check and "N passed, N failed"; exits 1 on any failure.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -36,7 +36,7 @@ make_package() {
 }
 
 lintian_finds_no_error() {
-  lintian --fail-on error "$deb" 2>/dev/null | tee "$work/lintian.log" | sed 's/^/  /' >&2
+  lintian --fail-on error "$deb" 2>/dev/null | sed 's/^/  /' >&2
   [ "${PIPESTATUS[0]}" -eq 0 ]
 }
 
@@ -47,13 +47,13 @@ depends_on_run_time_packages_only() {
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "  Depends: $depends" >&2
   grep -qw libqt6widgets6 <<<"$depends" || ok=1
-  for name in $(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/ //g'); do
+  for name in $(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g'); do
     if [[ ! $name =~ ^(lib[a-z0-9.+-]+|gstreamer1\.0-[a-z0-9-]+)$ || $name == *-dev ]]; then
       echo "  not a run-time package: $name" >&2
       ok=1
     fi
   done
-  return $ok
+  return "$ok"
 }
 
 unpack() { mkdir -p "$root" && dpkg-deb -x "$deb" "$root"; }
@@ -79,7 +79,7 @@ has_every_file() {
       ok=1
     }
   done
-  return $ok
+  return "$ok"
 }
 
 entries_are_valid() {
@@ -91,15 +91,26 @@ entries_are_valid() {
 appstream_file_is_valid() {
   local out
   out=$(appstreamcli validate --no-net --no-color "$root/usr/share/metainfo/quillrest.metainfo.xml" 2>&1)
-  grep -q '^E:' <<<"$out" && echo "$out" | sed 's/^/  /' >&2 && return 1
+  if grep -q '^E:' <<<"$out"; then
+    sed 's/^/  /' <<<"$out" >&2
+    return 1
+  fi
   grep -q '<screenshot' "$root/usr/share/metainfo/quillrest.metainfo.xml"
 }
 
 # The program maps or opens FILE, by its path in the unpacked root.
-uses() { grep -qF "$1" "/proc/$QR_PID/maps" || ls -l "/proc/$QR_PID/fd" 2>/dev/null | grep -qF -- "-> $1"; }
+uses() {
+  local fd
+  grep -qF "$1" "/proc/$QR_PID/maps" && return 0
+  for fd in "/proc/$QR_PID"/fd/*; do
+    [ "$(readlink "$fd")" = "$1" ] && return 0
+  done
+  return 1
+}
 
 start_installed_copy() {
-  # The profile next to the real executable, with a rest 8 s after the start.
+  # A rest 8 s after the start. program_prepare writes the settings into a copy of the folder;
+  # only that profile/ is kept, next to the unpacked executable, which is the one that runs.
   program_prepare "$app" 8 20 || return 1
   mv "$QR_APP/profile" "$app/" && rm -rf "$QR_APP"
   QR_APP=$root/usr/bin
@@ -119,5 +130,5 @@ check "the unpacked program is started" start_installed_copy || finish
 check "its tray icon embeds" lab_wait 10 icon_count_is 1
 check "the runtime comes from its own folder" uses "$app/libkplinterface-1.so"
 check "the sound module comes from its own folder" uses "$app/kplsound-1.so"
-check "its first rest plays the sound from its own folder" lab_wait 20 uses "$app/resource/relax.mp3"
+check "its first rest opens the rest music from its own folder" lab_wait 20 uses "$app/resource/relax.mp3"
 finish
