@@ -166,6 +166,8 @@ int QtBackend::messageBox(WindowPeer* owner, const MessageBoxRequest& request) {
       }
     });
   }
+  // It blocks its owner only; see QtWindowPeer::runModal.
+  box.setWindowModality(Qt::WindowModal);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   return clicked != nullptr ? idFor(box.standardButton(clicked)) : c_idCancel;

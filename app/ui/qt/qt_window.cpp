@@ -322,7 +322,10 @@ QtWindowPeer::~QtWindowPeer() {
 int QtWindowPeer::runModal() {
   // Nothing of this object is touched after exec(): the window may be destroyed inside it.
   DialogWidget* widget = m_widget;
-  widget->setWindowModality(Qt::ApplicationModal);
+  // Window-modal without a parent window, so it blocks no other window of
+  // ours: an application-modal one would swallow the keys of a lock screen
+  // that opens above it while the cycle goes on.
+  widget->setWindowModality(Qt::WindowModal);
   return widget->exec();
 }
 
@@ -439,6 +442,11 @@ void QtWindowPeer::setChecked(int id, bool checked) {
   if (group != nullptr && !checked) group->setExclusive(false);
   button->setChecked(checked);
   if (group != nullptr && !checked) group->setExclusive(true);
+  // Tab stops at the group's checked button, as in the desktop's own dialogs.
+  if (group != nullptr && checked) {
+    for (QAbstractButton* member : group->buttons())
+      member->setFocusPolicy(member == button ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 void QtWindowPeer::setFocusItem(int id) {
