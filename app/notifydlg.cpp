@@ -28,13 +28,15 @@ kpl::String CNotifyDlg::remainingText() const {
 bool CNotifyDlg::onInitDialog() {
   ui::Dialog::onInitDialog();
   CkplToolApp& app = theApp();
-  if (app.m_homeMode) app.PlayLooping(app.m_relaxMusic);
+  // Started once the screen is covered: opening the music can take a few hundred milliseconds.
+  m_musicDue = app.m_homeMode;
   m_tickCount = 0;
   m_displaySwitchedOff = false;
   cover(ui::screenLayout());
   m_font = countdownFont();
-  // Still hidden: the picture shows the desktop as the user left it, panels included.
-  m_snapshot = ui::grabDesktop();
+  // Still hidden: the picture shows the desktop as the user left it, panels included. Home
+  // mode never shows it, and on a large screen it is tens of megabytes.
+  if (!app.m_homeMode) m_snapshot = ui::grabDesktop();
   ui::DesktopServices* services = ui::currentDesktopServices();
   if (services != c_null) services->hidePanels();
   // Refused when another program holds the key; the rest then ends only by time.
@@ -49,11 +51,24 @@ void CNotifyDlg::cover(const ui::ScreenLayout& layout) {
   setPos(ui::ZOrder::Topmost, all.left, all.top, all.width(), all.height(), 0);
 }
 
+void CNotifyDlg::startMusic() {
+  if (!m_musicDue) return;
+  m_musicDue = false;
+  CkplToolApp& app = theApp();
+  app.PlayLooping(app.m_relaxMusic);
+}
+
+void CNotifyDlg::onAppMessage(uintc message, std::uintptr_t, std::intptr_t) {
+  if (message == c_msgStartMusic) startMusic();
+}
+
 void CNotifyDlg::onOK() {}
 
 void CNotifyDlg::onCancel() {}
 
 void CNotifyDlg::onTimer(int) {
+  // A window the desktop never drew still gets its music.
+  startMusic();
   ui::DesktopServices* services = ui::currentDesktopServices();
   if (services != c_null) {
     for (ui::WindowId monitor : services->findWindowsByTitles(resources::systemMonitorTitles())) {
@@ -96,6 +111,8 @@ void CNotifyDlg::onPaint(ui::Painter& painter) {
                                                      primary.right - all.left, primary.bottom - all.top};
   drawCountdown(painter, m_font, remainingText(), area,
                 theApp().m_homeMode ? CountdownPlace::c_centre : CountdownPlace::c_bottomRight);
+  // After the first picture is on the screen.
+  if (m_musicDue) postMessage(c_msgStartMusic);
 }
 
 void CNotifyDlg::onHotkey(int) {

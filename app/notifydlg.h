@@ -7,6 +7,7 @@
 // Ctrl+Alt+U opens the question window, whose right answer asks the main
 // window to. Closing it puts everything back.
 
+#include <cstdint>
 #include <memory>
 
 #include "askdlg.h"
@@ -42,9 +43,14 @@ class CNotifyDlg : public ui::Dialog {
   bool onEraseBackground(ui::Painter& painter) override;
   void onPaint(ui::Painter& painter) override;
   void onHotkey(int id) override;
+  void onAppMessage(uintc message, std::uintptr_t wparam, std::intptr_t lparam) override;
   void onDestroy() override;
 
  private:
+  static constexpr uintc c_msgStartMusic = ui::c_msgApp + 1;
+
+  // Home mode's rest music, once per lock screen.
+  void startMusic();
   // Over every screen of the layout.
   void cover(const ui::ScreenLayout& layout);
 
@@ -52,6 +58,7 @@ class CNotifyDlg : public ui::Dialog {
   std::unique_ptr<ui::Bitmap> m_snapshot;
   uintc m_tickCount = 0;
   bool m_displaySwitchedOff = false;
+  bool m_musicDue = false;
   ui::Font m_font;
   // The screens as the last tick found them.
   ui::ScreenLayout m_screens;

@@ -109,24 +109,46 @@ TEST_P(ModeTest, ReminderCountsFifteenToOneInTheCornerWithoutTakingTheFocus) {
 TEST_P(ModeTest, LockScreenOpensInOrderOverTheScreen) {
   const bool home = GetParam();
   startRest(home);
-  const std::string music = "open " + utf8(kpl::getModuleDir()) + "resource/relax.mp3";
-  EXPECT_EQ(m_fake.has("sound", music), home);
-  const std::vector<std::pair<std::string, std::string>> order{
-      {c_lock, "create"},      {c_lock, "setPos(topmost,0,0,1280,800,0x0)"},
-      {"app", "grabDesktop"},  {"desktop", "hidePanels"},
-      {"desktop", c_hotkeyOp}, {c_lock, "setTimer(0,1000)"},
-      {c_lock, "show(show)"},  {c_lock, "update"},
+  std::vector<std::pair<std::string, std::string>> order{
+      {c_lock, "create"},
+      {c_lock, "setPos(topmost,0,0,1280,800,0x0)"},
+      {"app", "grabDesktop"},
+      {"desktop", "hidePanels"},
+      {"desktop", c_hotkeyOp},
+      {c_lock, "setTimer(0,1000)"},
+      {c_lock, "show(show)"},
+      {c_lock, "update"},
   };
+  // Home mode never shows the desktop's picture, so it takes none.
+  if (home) order.erase(order.begin() + 2);
+  EXPECT_EQ(m_fake.has("app", "grabDesktop"), !home);
   for (std::size_t i = 1; i < order.size(); ++i) {
     EXPECT_TRUE(before(order[i - 1].first, order[i - 1].second, order[i].first, order[i].second))
         << order[i - 1].second << " before " << order[i].second << "\n"
         << m_fake.dump();
   }
-  if (home) {
-    EXPECT_TRUE(before("sound", "play 1", c_lock, "setPos(topmost,0,0,1280,800,0x0)"));
-  }
   EXPECT_TRUE(m_desktop.panelsHidden());
   EXPECT_EQ(m_fake.windowCount(resources::c_idReminder), 0);
+}
+
+TEST_P(ModeTest, RestMusicStartsOnceTheLockScreenIsDrawn) {
+  const bool home = GetParam();
+  const std::string music = "open " + utf8(kpl::getModuleDir()) + "resource/relax.mp3";
+  startRest(home);
+  EXPECT_FALSE(m_fake.has("sound", music)) << "not before the screen is covered";
+  m_fake.paint(lock());
+  m_fake.paint(lock());
+  m_fake.runPending();
+  EXPECT_EQ(m_fake.count("sound", music), home ? 1 : 0);
+  EXPECT_EQ(m_fake.count("sound", "play 1"), home ? 1 : 0);
+  tick(3);
+  EXPECT_EQ(m_fake.count("sound", "play 1"), home ? 1 : 0) << "once per rest";
+}
+
+TEST_F(RestWindowsTest, RestMusicStartsOnTheFirstTickOfALockScreenNeverDrawn) {
+  startRest(true);
+  tick();
+  EXPECT_EQ(m_fake.count("sound", "play 1"), 1);
 }
 
 TEST_P(ModeTest, LockScreenPaintsTheRestLeft) {
