@@ -68,6 +68,11 @@ bool CkplToolDlg::onInitDialog() {
 }
 
 void CkplToolDlg::HideToTray() {
+  // Without a tray the window is the only way to the program: it goes to the taskbar, not away.
+  if (m_shownForMissingTray) {
+    show(ui::ShowMode::Minimize);
+    return;
+  }
   show(ui::ShowMode::Hide);
   setTaskbarButton(false);
   if (!m_trayIconAdded) {
@@ -95,6 +100,15 @@ kpl::String CkplToolDlg::trayTooltip() const {
 }
 
 void CkplToolDlg::onOK() { HideToTray(); }
+
+// Escape and the close box hide the window as OK does when there is no tray.
+void CkplToolDlg::onCancel() {
+  if (m_shownForMissingTray) {
+    HideToTray();
+  } else {
+    ui::Dialog::onCancel();
+  }
+}
 
 void CkplToolDlg::onClose() {
   // The default posts Cancel, which only hides the window; after Exit the

@@ -36,7 +36,8 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   CkplToolDlg();
   ~CkplToolDlg() override;
 
-  // Hides the window and makes sure the tray icon exists.
+  // Hides the window and makes sure the tray icon exists; while there is no
+  // tray, only minimises it.
   void HideToTray();
   // Shows the window with a taskbar button (a left click on the icon while hidden).
   void ShowFromTray();
@@ -51,6 +52,7 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
  protected:
   bool onInitDialog() override;
   void onOK() override;
+  void onCancel() override;
   void onClose() override;
   void onCommand(int id) override;
   void onSysCommand(uintc id) override;

@@ -44,7 +44,7 @@ std::vector<std::string> notifications(const ui::fake::FakeBackend& fake) {
   return found;
 }
 
-TEST_F(MainWindowTest, WithoutATrayHostTheNoticeComesOnceAndTheWindowStaysShown) {
+TEST_F(MainWindowTest, WithoutATrayHostTheNoticeComesOnceAndTheWindowStaysWithinReach) {
   m_fake.setTrayHostPresent(false);
   start();
   tick(CkplToolDlg::c_trayCheckTicks - 1);
@@ -64,10 +64,23 @@ TEST_F(MainWindowTest, WithoutATrayHostTheNoticeComesOnceAndTheWindowStaysShown)
   EXPECT_EQ(notifications(m_fake).size(), 1u) << "said once only";
   EXPECT_TRUE(window().visible);
 
+  // Nothing the user does to the window takes the program out of reach while there is no tray.
+  m_fake.chooseSystemCommand(dlg(), ui::c_scMinimize);
+  m_fake.pressClose(dlg());
+  m_fake.runPending();
+  m_fake.pressEscape(dlg());
+  m_fake.runPending();
+  EXPECT_TRUE(window().visible);
+  EXPECT_TRUE(window().minimized);
+  EXPECT_TRUE(window().taskbarButton);
+
   m_fake.restartTrayHost();
   EXPECT_TRUE(tray().added);
   EXPECT_FALSE(window().visible) << "back behind the icon of the new tray";
   EXPECT_FALSE(window().taskbarButton);
+  m_fake.pressClose(dlg());
+  m_fake.runPending();
+  EXPECT_FALSE(window().visible) << "closed as ever once the tray is there";
 }
 
 TEST_F(MainWindowTest, WithATrayHostNothingIsSaidAndAWindowShownByTheUserStaysShown) {

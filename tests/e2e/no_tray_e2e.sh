@@ -2,8 +2,8 @@
 # no_tray_e2e.sh BIN_DIR - the program on a private headless desktop without a tray host.
 #
 # Five seconds after the start it says once, on stderr and in one desktop notification, that
-# there is no tray, and shows its status window; when a tray host starts, the icon embeds and
-# the window hides behind it.
+# there is no tray, and shows its status window, which Escape then only minimises; when a tray
+# host starts, the icon embeds and the window hides behind it.
 # Prints one line per check and "N passed, N failed"; exits 1 on any failure.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -23,6 +23,10 @@ lab_spawn dbus-monitor --session "type='method_call',interface='org.freedesktop.
 notifications() { grep -c 'member=Notify' "$LAB_DIR/notify.log"; }
 one_notification() { [ "$(notifications)" -eq 1 ]; }
 notification_names_it() { grep -q 'XEmbed tray nor a StatusNotifierItem watcher' "$LAB_DIR/notify.log"; }
+# The status window's state as the window manager keeps it (ICCCM WM_STATE): Normal, Iconic, or
+# none once the program has withdrawn it.
+wm_state_is() { [ "$(xprop -id "$status" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: //p')" = "$1" ]; }
+withdrawn() { [ -n "$status" ] && ! wm_state_is Normal && ! wm_state_is Iconic; }
 said_on_stderr() { [ "$(grep -c '^quillrest: no tray on this desktop' "$LAB_DIR/quillrest.log")" -eq 1 ]; }
 
 check "the program is ready to start" program_prepare "$bin_dir" 600 20 || finish
@@ -32,6 +36,9 @@ check "the program says on stderr that there is no tray" lab_wait 10 said_on_std
 check "and sends one desktop notification" lab_wait 5 one_notification
 check "which names what is missing" notification_names_it
 check "the status window is shown" lab_wait 5 status_shown
+status=$(status_window)
+xdotool key --window "$status" Escape
+check "Escape only minimises it, the only way to the program" lab_wait 5 wm_state_is Iconic
 sleep 2
 check "nothing more is said" one_notification
 check "still said once on stderr" said_on_stderr
@@ -40,5 +47,5 @@ check "still said once on stderr" said_on_stderr
 _lab_start_tray
 check "a tray host starts" lab_has_tray
 check "the icon embeds" lab_wait 10 icon_count_is 1
-check "the status window hides behind it" lab_wait 5 status_hidden
+check "the status window is withdrawn behind it" lab_wait 5 withdrawn
 finish
