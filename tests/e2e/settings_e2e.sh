@@ -6,7 +6,8 @@
 # minutes; a bad entry shows the message box and keeps the dialog open; 1 and 1 minutes confirmed
 # write exactly the expected settings file. The dialog is opened again and left open: the rest
 # begins about 60 s after the start above it, takes the keyboard (Ctrl+Alt+U opens the question),
-# and a SIGTERM then ends the program with exit code 0, the panel back.
+# and a SIGTERM then ends the program with exit code 0, the panel back. Last, a second start with
+# a folder in the settings file's place: confirming the dialog reports the failed save once.
 # Prints one line per check and "N passed, N failed"; exits 1 on any failure.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -75,6 +76,12 @@ file_is_expected() {
     return 1
   }
 }
+
+save_failure_count_is() {
+  [ "$(atspi | awk -F'\t' -v file="$QR_APP/profile/Quillrest.xml" '$4 == "showing" &&
+    index($3, "设置未能保存到文件 " file "：") && index($3, "Is a directory") {n++} END {print n + 0}')" -eq "$1" ]
+}
+save_failure_shown() { ! save_failure_count_is 0; }
 
 retype() {  # retype TEXT : replaces the focused field's text
   xdotool key ctrl+a
@@ -148,5 +155,19 @@ fi
 kill -TERM "$QR_PID"
 check "SIGTERM with the dialog open ends the program with exit code 0" exited_with_zero
 check "the panel is back" lab_wait 5 dock_viewable
+
+# A settings file that cannot be written: a folder stands in its place.
+rm -f "$QR_APP/profile/Quillrest.xml"
+mkdir "$QR_APP/profile/Quillrest.xml"
+program_start
+check "the program starts again" lab_wait 10 icon_count_is 1
+choose_from_tray_menu 1
+check "the settings dialog opens" lab_wait 5 settings_shown
+xdotool key Return
+check "the failed save is reported, naming the file and the reason" lab_wait 5 save_failure_shown
+check "once" save_failure_count_is 1
+xdotool key Return
+check "the report closes" lab_wait 5 save_failure_count_is 0
+check "the folder is left as it was" test -d "$QR_APP/profile/Quillrest.xml"
 
 finish
