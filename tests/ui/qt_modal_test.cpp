@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 #include <csignal>
@@ -20,6 +22,7 @@
 #include "settingdlg.h"
 #include "ui/dialog.h"
 #include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_fonts.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window.h"
 
@@ -155,6 +158,35 @@ TEST(QtSettingsDialog, KeyboardFocusTabOrderAndValidation) {
   CSettingDlg cancelled;
   QTimer::singleShot(0, [&] { QTest::keyClick(widgetOf(cancelled)->windowHandle(), Qt::Key_Escape); });
   EXPECT_EQ(cancelled.doModal(), ui::c_idCancel);
+}
+
+// The texts of both dialogs are drawn with real glyphs: every character has
+// one in the font the template's face maps to or in a fallback the desktop
+// finds for it, none is the empty box.
+TEST(QtSettingsDialog, EveryCharacterOfBothDialogsHasAGlyph) {
+  for (const ui::DialogTemplate* templ :
+       {&resources::settingsDialogTemplate(), &resources::aboutBoxTemplate()}) {
+    const QFont font = ui::qt::fontFor(kpl::String(templ->fontFace), templ->fontPointSize * 10);
+    QStringList texts{ui::qt::toQString(kpl::String(templ->title))};
+    for (const ui::ControlTemplate& control : templ->controls)
+      texts += ui::qt::toQString(kpl::String(control.text));
+    for (const QString& text : texts) {
+      for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QTextLayout layout(line, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int glyphs = 0;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+          for (quint32 index : run.glyphIndexes()) {
+            EXPECT_NE(index, 0u) << templ->id << ": " << line.toStdString();
+            ++glyphs;
+          }
+        }
+        EXPECT_GT(glyphs, 0) << templ->id << ": " << line.toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace
