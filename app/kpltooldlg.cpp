@@ -269,8 +269,9 @@ int CkplToolDlg::runOpenDialog(ui::Dialog& dlg) {
 
 kpl::String CkplToolDlg::saveFailureText(const CkplToolApp::SaveFailure& failure) {
   kpl::String text(c_saveFailedText);
-  text.replaceAll(u"%1", failure.path.data());
+  // The reason first: a path may hold "%2" itself.
   text.replaceAll(u"%2", failure.reason.data());
+  text.replaceAll(u"%1", failure.path.data());
   return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -224,6 +225,10 @@ TEST_F(SettingsDialogTest, AShorterWorkTimeThanWorkedStartsTheRestAtTheNextTick)
 }
 
 TEST_F(SettingsDialogTest, AFileThatCannotBeWrittenIsReportedOnceAndTheValuesStillCount) {
+  // A folder name that looks like the message's own placeholders is shown as it is.
+  m_config = m_root / "配置 %2 %1";
+  fs::create_directories(m_config);
+  setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
   start({120, 600, false});
   // The settings file's place is taken by a folder: the save must fail, whoever runs the test.
   fs::remove(settingsFile());
