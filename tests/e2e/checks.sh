@@ -2,6 +2,7 @@
 # checks.sh - the counting of a test script's checks. Source it, then:
 #   check NAME CMD...  runs CMD (a function or a program, never a string for sh -c), prints
 #                      "ok   - NAME" or "FAIL - NAME" and returns CMD's status
+#   fail_and_finish WHAT  a step that everything after it needs went wrong: counts it, then finish
 #   finish             on failure the program's last output ($LAB_DIR/quillrest.log), then stops
 #                      the headless desktop if one runs, prints "N passed, N failed" and exits 1
 #                      on any failure
@@ -30,4 +31,10 @@ finish() {
   echo "$pass passed, $fail failed"
   [ "$fail" -eq 0 ]
   exit
+}
+
+fail_and_finish() {
+  echo "FAIL - $1"
+  fail=$((fail + 1))
+  finish
 }

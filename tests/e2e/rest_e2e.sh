@@ -20,9 +20,10 @@ set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mode=${1:-}
 bin_dir=${2:-}
-pass=0
-fail=0
+. "$here/checks.sh"
 
+# Unlike the shared check: a failed lab_wait runs its command once more, so that it says what it
+# saw, and the script goes on.
 check() {  # check NAME CMD... : CMD is a function or a program, never a string for sh -c
   local name=$1
   shift
@@ -32,7 +33,6 @@ check() {  # check NAME CMD... : CMD is a function or a program, never a string 
   else
     echo "FAIL - $name"
     fail=$((fail + 1))
-    # lab_wait keeps its command quiet: once more, so that the command says what it saw.
     [ "$1" = lab_wait ] && "${@:3}" >/dev/null
   fi
   return 0
@@ -44,29 +44,14 @@ give_up() {  # a step that the next checks need went wrong: that is a failure of
   return 1
 }
 
-finish() {
-  if [ "$fail" -ne 0 ] && [ -n "${LAB_DIR:-}" ] && [ -f "$LAB_DIR/quillrest.log" ]; then
-    echo "--- program output ---"
-    tail -30 "$LAB_DIR/quillrest.log"
-  fi
-  [ -n "${LAB_DIR:-}" ] && lab_down
-  echo "$pass passed, $fail failed"
-  [ "$fail" -eq 0 ]
-  exit
-}
-
 case $mode in
   home | company | monitors | kill) ;;
   *)
-    echo "FAIL - the mode: '$mode' is none of home, company, monitors, kill"
-    fail=1
-    finish
+    fail_and_finish "the mode: '$mode' is none of home, company, monitors, kill"
     ;;
 esac
 if [ -z "$bin_dir" ] || [ ! -x "$bin_dir/quillrest" ]; then
-  echo "FAIL - the program: no executable quillrest in '${bin_dir:-<no BIN_DIR given>}'"
-  fail=1
-  finish
+  fail_and_finish "the program: no executable quillrest in '${bin_dir:-<no BIN_DIR given>}'"
 fi
 
 . "$here/lab-env.sh"
@@ -518,15 +503,11 @@ tone_after_rest() {
 run_home() {
   local work=20 rest=15 due
   LAB_PULSE=1 lab_up || {
-    echo "FAIL - the headless desktop did not start"
-    fail=1
-    finish
+    fail_and_finish "the headless desktop did not start"
   }
   RECORDING=$LAB_DIR/sound.raw
   lab_record_start "$RECORDING" || {
-    echo "FAIL - the recording of the null sink did not start"
-    fail=1
-    finish
+    fail_and_finish "the recording of the null sink did not start"
   }
   start_program $work $rest home
   DOCK_RECT=$(dock_rect)
@@ -573,15 +554,11 @@ run_company() {
   local work=20 rest=10 due
   # A wide panel, so that part of it lies outside the countdown's corner.
   LAB_PULSE=1 LAB_TRAY_WIDTH=320 lab_up || {
-    echo "FAIL - the headless desktop did not start"
-    fail=1
-    finish
+    fail_and_finish "the headless desktop did not start"
   }
   RECORDING=$LAB_DIR/sound.raw
   lab_record_start "$RECORDING" || {
-    echo "FAIL - the recording of the null sink did not start"
-    fail=1
-    finish
+    fail_and_finish "the recording of the null sink did not start"
   }
   start_program $work $rest company
   DOCK_RECT=$(dock_rect)
@@ -664,9 +641,7 @@ countdown_in_corner() {
 run_monitors() {
   local work=18 rest=12 due
   LAB_SCREEN=2560x800x24 LAB_MONITORS="1280x800+0+0 1280x800+1280+0" lab_up || {
-    echo "FAIL - the headless desktop with two monitors did not start"
-    fail=1
-    finish
+    fail_and_finish "the headless desktop with two monitors did not start"
   }
   check "two monitors, the left one primary" [ "$(monitor_rects | tr '\n' ' ')" = "0 0 1280 800 1280 0 1280 800 " ]
   start_program $work $rest home
@@ -698,9 +673,7 @@ run_kill() {
   local work=10 rest=120 due
   # A panel of fixed width keeps its place when the program's icon leaves it.
   LAB_TRAY_WIDTH=200 lab_up || {
-    echo "FAIL - the headless desktop did not start"
-    fail=1
-    finish
+    fail_and_finish "the headless desktop did not start"
   }
   start_program $work $rest company
   DOCK_RECT=$(dock_rect)

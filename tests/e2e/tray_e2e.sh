@@ -12,9 +12,7 @@ bin_dir=${1:-}
 . "$here/checks.sh"
 
 if [ -z "$bin_dir" ] || [ ! -x "$bin_dir/quillrest" ]; then
-  echo "FAIL - the program: no executable quillrest in '${bin_dir:-<no BIN_DIR given>}'"
-  fail=1
-  finish
+  fail_and_finish "the program: no executable quillrest in '${bin_dir:-<no BIN_DIR given>}'"
 fi
 
 . "$here/lab-env.sh"
@@ -24,9 +22,7 @@ _lab_need xdotool xprop xwininfo /usr/bin/python3 || {
   finish
 }
 lab_up || {
-  echo "FAIL - the headless desktop did not start"
-  fail=1
-  finish
+  fail_and_finish "the headless desktop did not start"
 }
 
 # Seconds in a duration text such as "1 minutes,15 seconds"; fails on anything else.
