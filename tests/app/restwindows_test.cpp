@@ -110,14 +110,10 @@ TEST_P(ModeTest, LockScreenOpensInOrderOverTheScreen) {
   const bool home = GetParam();
   startRest(home);
   std::vector<std::pair<std::string, std::string>> order{
-      {c_lock, "create"},
-      {c_lock, "setPos(topmost,0,0,1280,800,0x0)"},
-      {"app", "grabDesktop"},
-      {"desktop", "hidePanels"},
-      {"desktop", c_hotkeyOp},
-      {c_lock, "setTimer(0,1000)"},
-      {c_lock, "show(show)"},
-      {c_lock, "update"},
+      {c_lock, "create"},      {c_lock, "setPos(topmost,0,0,1280,800,0x0)"},
+      {"app", "grabDesktop"},  {"desktop", "hidePanels"},
+      {"desktop", c_hotkeyOp}, {c_lock, "setTimer(0,1000)"},
+      {c_lock, "show(show)"},  {c_lock, "update"},
   };
   // Home mode never shows the desktop's picture, so it takes none.
   if (home) order.erase(order.begin() + 2);
