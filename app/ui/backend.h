@@ -62,6 +62,9 @@ class WindowPeer {
   virtual Rect clientRect() const = 0;
 
   // Starts or restarts the repeating timer `id`, precise to the millisecond.
+  // Started from another window's tick of the same period, it may keep step
+  // with that one (its first interval shorter), so that both wake the
+  // process once.
   virtual void setTimer(int id, uintc periodMs) = 0;
   virtual void killTimer(int id) = 0;
   virtual void invalidate(bool erase) = 0;

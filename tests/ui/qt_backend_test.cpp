@@ -379,6 +379,42 @@ TEST(QtLoop, TimersArePreciseAndRepeat) {
   EXPECT_EQ(dlg.notes.size(), seen) << "a killed timer stops";
 }
 
+TEST(QtLoop, ATimerStartedFromAnotherWindowsTickKeepsStepWithIt) {
+  // The second window's first interval is cut, so that from then on both tick in one pass.
+  class Starter : public Recorder {
+   public:
+    using Recorder::Recorder;
+    Recorder* other = nullptr;
+    int firstInterval = 0;
+
+   protected:
+    void onTimer(int id) override {
+      Recorder::onTimer(id);
+      if (notes.size() != 1) return;
+      waitFor([] { return false; }, 60);  // a tick that takes its time before it starts the other
+      other->setTimer(0, 200);
+      firstInterval = widgetOf(*other)->timer(0)->interval();
+    }
+  };
+  Recorder second(resources::mainWindowTemplate());
+  second.create();
+  Starter first(resources::mainWindowTemplate());
+  first.other = &second;
+  first.create();
+  ASSERT_TRUE(first.setTimer(0, 200));
+  ASSERT_TRUE(waitFor([&] { return second.notes.size() >= 2; }));
+  EXPECT_GT(first.firstInterval, 0);
+  EXPECT_LE(first.firstInterval, 200 - 60);
+  EXPECT_EQ(widgetOf(second)->timer(0)->interval(), 200) << "the period itself after the first tick";
+  first.killTimer(0);
+  second.killTimer(0);
+
+  Recorder alone(resources::mainWindowTemplate());
+  alone.create();
+  alone.setTimer(0, 200);
+  EXPECT_EQ(widgetOf(alone)->timer(0)->interval(), 200) << "started outside any tick: the whole period";
+}
+
 TEST(QtWindows, StylesBecomeWindowFlags) {
   static const ui::DialogTemplate lock{
       930, u"", 146, 54, u"宋体", 9, ui::c_styleThinBorder | ui::c_styleKeyboardGrab, {}};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "input_grabs.h"
+#include "timer_phase.h"
 #include "ui/backend.h"
 
 namespace ui::qt {
@@ -36,6 +37,7 @@ class QtBackend : public Backend {
 
   // The keyboard and pointer of the c_styleKeyboardGrab windows.
   InputGrabs& grabs() { return m_grabs; }
+  TimerPhase& timerPhase() { return m_timerPhase; }
 
   // Tray icons hear of a (re)started tray host through these.
   void addTray(QtTrayIcon* tray);
@@ -65,6 +67,7 @@ class QtBackend : public Backend {
   std::function<void()> m_terminationHandler;
   MessageBoxHook m_messageBoxHook;
   InputGrabs m_grabs;
+  TimerPhase m_timerPhase;
   std::vector<QtTrayIcon*> m_trays;
 };
 

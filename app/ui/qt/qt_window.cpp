@@ -186,11 +186,17 @@ void DialogWidget::setTimer(int id, uintc periodMs) {
     timer = new QTimer(this);
     // Coarse timers may fire up to 5 % late; counted ticks would stretch a work period by minutes.
     timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &QTimer::timeout, this, [this, id] {
+    QTimer* const ticking = timer;
+    connect(timer, &QTimer::timeout, this, [this, id, ticking] {
+      const uintc period = m_periods[id];
+      // After a first interval cut to keep step with another window, the period itself.
+      if (ticking->interval() != static_cast<int>(period)) ticking->setInterval(static_cast<int>(period));
+      const TimerPhase::Delivery delivery(m_backend.timerPhase(), period);
       if (m_events != nullptr) m_events->windowTimer(id);
     });
   }
-  timer->start(static_cast<int>(periodMs));
+  m_periods[id] = periodMs;
+  timer->start(m_backend.timerPhase().firstInterval(periodMs));
 }
 
 void DialogWidget::killTimer(int id) {
@@ -199,6 +205,7 @@ void DialogWidget::killTimer(int id) {
   it->second->stop();
   it->second->deleteLater();
   m_timers.erase(it);
+  m_periods.erase(id);
 }
 
 void DialogWidget::appendSystemMenuItem(uintc id, const QString& text) {

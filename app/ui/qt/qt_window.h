@@ -83,6 +83,7 @@ class DialogWidget : public QDialog {
   std::map<int, QWidget*> m_controls;
   std::map<int, QButtonGroup*> m_groups;  // first radio id -> its group
   std::map<int, QTimer*> m_timers;
+  std::map<int, uintc> m_periods;  // timer id -> its period, which a cut first interval differs from
   std::map<int, Hotkey> m_hotkeys;
   QMenu m_systemMenu;
   bool m_topmost;
