@@ -1,11 +1,10 @@
 #include "kpltooldlg.h"
 
-#include "aboutdlg.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "aboutdlg.h"
 #include "kpltoolapp.h"
 #include "missing_tray.h"
 #include "resources/main_window_resources.h"
@@ -318,8 +317,8 @@ void CkplToolDlg::OpenReminder(uintc countdown) {
     openModeless(m_reminder, std::make_unique<CPreviousNotifyDlg>(*this, countdown), this);
 }
 
-// Also called from the reminder's own tick: the object is deleted under it, which touches nothing of itself
-// after.
+// Also called from the reminder's own tick: the object is deleted under it,
+// and the reminder touches nothing of itself afterwards.
 void CkplToolDlg::CloseReminder() { closeModeless(m_reminder); }
 
 void CkplToolDlg::PlayOnce(CycleSound sound) {

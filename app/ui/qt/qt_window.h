@@ -12,8 +12,7 @@
 // so a full-screen program brought to the front cannot cover it; a
 // c_styleNoActivate window never takes the focus; a c_styleKeyboardGrab
 // window holds the desktop's keyboard and pointer while it is shown (see
-// input_grabs.h). A tool window
-// (no taskbar button) is a Qt::Tool window.
+// input_grabs.h). A tool window (no taskbar button) is a Qt::Tool window.
 
 #include <QDialog>
 #include <QMenu>

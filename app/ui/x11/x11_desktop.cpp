@@ -4,7 +4,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -122,10 +121,8 @@ std::vector<WindowId> X11Desktop::findWindowsByTitles(const std::vector<std::u16
   std::vector<std::string> wanted;
   wanted.reserve(titles.size());
   for (const std::u16string& title : titles) wanted.push_back(toUtf8(title));
-  std::vector<WindowId> found;
-  if (wanted.empty()) return found;
-  for (Window window : m_titles.find(wanted)) found.push_back(window);
-  return found;
+  const std::vector<Window> found = m_titles.find(wanted);
+  return std::vector<WindowId>(found.begin(), found.end());
 }
 
 bool X11Desktop::isWindowAlive(Window window) const {

@@ -26,8 +26,8 @@
 //           hotkeyKey(id,0x3,U) | clearHotkeyKey(id) | messageBox("text","caption",0x30)=1 |
 //           popupMenu(129,x,y)=32774
 //   tray128 add(128,"tip") | tooltip("...") | balloon("title","text",10000) | remove
-//   app     grabDesktop | notify("title","text") | eventLoop | eventLoop ran dry | quit(0) | messageBox(...)
-//   without an owner
+//   app     grabDesktop | notify("title","text") | eventLoop | eventLoop ran dry | quit(0) |
+//           messageBox(...) without an owner
 // Painting returns its own list: fill(l,t,r,b,#rrggbb) | bitmap(WxH,l,t,r,b) | font("face",200) |
 //   extent("15")=20x25 | textColor(#ff0000) | transparent(1) | text(x,y,"15") | defaultErase.
 // The fake's fonts: each UTF-16 unit is pointTenths / 20 pixels wide, a line pointTenths / 8 high.
