@@ -9,8 +9,8 @@
 #include "kpltoolapp.h"
 #include "soundinstance.h"
 #include "ui/backend.h"
-#include "ui/qt/create_qt_backend.h"
-#include "ui/x11/create_desktop_services.h"
+#include "create_qt_backend.h"
+#include "create_desktop_services.h"
 
 int main(int argc, char** argv) {
   // The code-page conversions follow the user's locale.

@@ -1,4 +1,4 @@
-#include "main_window_resources.h"
+#include "resources/main_window_resources.h"
 
 namespace resources {
 

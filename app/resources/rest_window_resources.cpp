@@ -1,4 +1,4 @@
-#include "rest_window_resources.h"
+#include "resources/rest_window_resources.h"
 
 namespace resources {
 

@@ -1,6 +1,6 @@
-#include "settings_about_resources.h"
+#include "resources/settings_about_resources.h"
 
-#include "main_window_resources.h"
+#include "resources/main_window_resources.h"
 
 namespace resources {
 

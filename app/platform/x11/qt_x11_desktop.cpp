@@ -1,0 +1,42 @@
+#include "qt_x11_desktop.h"
+
+#include <QAbstractEventDispatcher>
+#include <QMetaObject>
+#include <QThread>
+
+#include "create_desktop_services.h"
+
+namespace ui::x11 {
+
+std::unique_ptr<QtX11Desktop> QtX11Desktop::open(const char* displayName) {
+  Display* display = XOpenDisplay(displayName);
+  if (!display) return nullptr;
+  return std::unique_ptr<QtX11Desktop>(new QtX11Desktop(display));
+}
+
+QtX11Desktop::QtX11Desktop(Display* display)
+    : X11Desktop(display), m_notifier(connectionFd(), QSocketNotifier::Read) {
+  connect(&m_notifier, &QSocketNotifier::activated, this, [this] { processEvents(); });
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QtX11Desktop::scheduleIfPending);
+  }
+}
+
+void QtX11Desktop::scheduleIfPending() {
+  if (m_scheduled || !hasPendingWork()) return;
+  m_scheduled = true;
+  QMetaObject::invokeMethod(this, &QtX11Desktop::processQueued, Qt::QueuedConnection);
+}
+
+void QtX11Desktop::processQueued() {
+  m_scheduled = false;
+  processEvents();
+}
+
+}  // namespace ui::x11
+
+namespace ui {
+
+std::unique_ptr<DesktopServices> createX11DesktopServices() { return x11::QtX11Desktop::open(); }
+
+}  // namespace ui

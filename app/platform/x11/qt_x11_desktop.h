@@ -1,0 +1,27 @@
+#pragma once
+// X11Desktop driven by Qt's event loop: a socket notifier reads the connection,
+// and before the loop sleeps, events that Xlib has already queued (it reads
+// ahead while waiting for replies) or a deferred judgement are handled on a
+// queued call, so no handler ever runs inside a desktop-services call.
+
+#include <QObject>
+#include <QSocketNotifier>
+
+#include "x11_desktop.h"
+
+namespace ui::x11 {
+
+class QtX11Desktop final : public QObject, public X11Desktop {
+ public:
+  static std::unique_ptr<QtX11Desktop> open(const char* displayName = nullptr);
+
+ private:
+  explicit QtX11Desktop(Display* display);
+  void scheduleIfPending();
+  void processQueued();
+
+  QSocketNotifier m_notifier;
+  bool m_scheduled = false;
+};
+
+}  // namespace ui::x11

@@ -1,0 +1,106 @@
+#include "x11_hotkeys.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+#include "x_error_trap.h"
+
+namespace ui::x11 {
+
+namespace {
+
+KeySym keysymFor(char key) {
+  if (key >= 'A' && key <= 'Z') return XK_a + (key - 'A');
+  if (key >= '0' && key <= '9') return XK_0 + (key - '0');
+  return NoSymbol;
+}
+
+unsigned int modifierMask(uintc modifiers) {
+  unsigned int mask = 0;
+  if (modifiers & c_modAlt) mask |= Mod1Mask;
+  if (modifiers & c_modControl) mask |= ControlMask;
+  if (modifiers & c_modShift) mask |= ShiftMask;
+  return mask;
+}
+
+// The modifier bit that NumLock sets on this server (Mod2 on nearly all).
+unsigned int findNumLockMask(Display* display) {
+  const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+  XModifierKeymap* map = XGetModifierMapping(display);
+  unsigned int mask = Mod2Mask;
+  if (map && numLock != 0) {
+    for (int modifier = 0; modifier < 8; ++modifier) {
+      for (int k = 0; k < map->max_keypermod; ++k) {
+        if (map->modifiermap[modifier * map->max_keypermod + k] == numLock) mask = 1u << modifier;
+      }
+    }
+  }
+  if (map) XFreeModifiermap(map);
+  return mask;
+}
+
+}  // namespace
+
+X11Hotkeys::X11Hotkeys(Display* display, Window root)
+    : m_display(display), m_root(root), m_numLockMask(findNumLockMask(display)) {}
+
+X11Hotkeys::~X11Hotkeys() {
+  for (const Hotkey& hotkey : m_hotkeys) ungrab(hotkey);
+  XFlush(m_display);
+}
+
+std::vector<unsigned int> X11Hotkeys::lockVariants() const {
+  return {0, LockMask, m_numLockMask, LockMask | m_numLockMask};
+}
+
+bool X11Hotkeys::add(int id, uintc modifiers, char key, HotkeyHandler handler) {
+  const KeySym keysym = keysymFor(key);
+  const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(m_display, keysym);
+  const bool idTaken =
+      std::any_of(m_hotkeys.begin(), m_hotkeys.end(), [id](const Hotkey& h) { return h.id == id; });
+  if (keycode == 0 || idTaken || !handler) return false;
+
+  Hotkey hotkey{id, keycode, modifierMask(modifiers), std::move(handler)};
+  XErrorTrap trap(m_display);
+  for (unsigned int variant : lockVariants()) {
+    XGrabKey(m_display, keycode, hotkey.modifiers | variant, m_root, False, GrabModeAsync, GrabModeAsync);
+  }
+  if (trap.sync() != Success) {
+    // Another client holds at least one variant; drop the variants we did get.
+    ungrab(hotkey);
+    trap.sync();
+    return false;
+  }
+  m_hotkeys.push_back(std::move(hotkey));
+  return true;
+}
+
+void X11Hotkeys::remove(int id) {
+  auto it = std::find_if(m_hotkeys.begin(), m_hotkeys.end(), [id](const Hotkey& h) { return h.id == id; });
+  if (it == m_hotkeys.end()) return;
+  ungrab(*it);
+  m_hotkeys.erase(it);
+  XFlush(m_display);
+}
+
+void X11Hotkeys::ungrab(const Hotkey& hotkey) {
+  for (unsigned int variant : lockVariants()) {
+    XUngrabKey(m_display, hotkey.keycode, hotkey.modifiers | variant, m_root);
+  }
+}
+
+bool X11Hotkeys::dispatch(const XKeyEvent& event) const {
+  const unsigned int relevant = ShiftMask | ControlMask | Mod1Mask;
+  // Copy first: a handler may add or remove hotkeys.
+  std::vector<Hotkey> matches;
+  for (const Hotkey& hotkey : m_hotkeys) {
+    if (hotkey.keycode == event.keycode && hotkey.modifiers == (event.state & relevant)) {
+      matches.push_back(hotkey);
+    }
+  }
+  for (const Hotkey& hotkey : matches) hotkey.handler(hotkey.id);
+  return !matches.empty();
+}
+
+}  // namespace ui::x11
