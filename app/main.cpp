@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "create_desktop_services.h"
+#include "create_qt_backend.h"
 #include "kpltoolapp.h"
 #include "soundinstance.h"
 #include "ui/backend.h"
-#include "create_qt_backend.h"
-#include "create_desktop_services.h"
 
 int main(int argc, char** argv) {
   // The code-page conversions follow the user's locale.

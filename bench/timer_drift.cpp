@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "qt_backend.h"
 #include "ui/application.h"
 #include "ui/dialog.h"
-#include "ui/qt/qt_backend.h"
 
 namespace {
 

@@ -20,17 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "qt_backend.h"
+#include "qt_fonts.h"
+#include "qt_text.h"
+#include "qt_window.h"
 #include "resources/main_window_resources.h"
+#include "termination_signals.h"
 #include "ui/data_exchange.h"
 #include "ui/dialog.h"
 #include "ui/dialog_units.h"
 #include "ui/message_box.h"
 #include "ui/painter.h"
-#include "ui/qt/qt_backend.h"
-#include "ui/qt/qt_fonts.h"
-#include "ui/qt/qt_text.h"
-#include "ui/qt/qt_window.h"
-#include "ui/qt/termination_signals.h"
 #include "ui/tray_icon.h"
 
 namespace {

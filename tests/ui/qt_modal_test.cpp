@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "qt_backend.h"
+#include "qt_fonts.h"
+#include "qt_text.h"
+#include "qt_window.h"
 #include "resources/main_window_resources.h"
 #include "resources/rest_window_resources.h"
 #include "resources/settings_about_resources.h"
 #include "settingdlg.h"
 #include "ui/dialog.h"
-#include "ui/qt/qt_backend.h"
-#include "ui/qt/qt_fonts.h"
-#include "ui/qt/qt_text.h"
-#include "ui/qt/qt_window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-#include "ui/qt/qt_backend.h"
+#include "qt_backend.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "desktop_probe.h"
-#include "ui/x11/x11_desktop.h"
+#include "x11_desktop.h"
 
 namespace x11test {
 

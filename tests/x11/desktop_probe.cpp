@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "ui/x11/x_error_trap.h"
+#include "x_error_trap.h"
 
 namespace x11test {
 

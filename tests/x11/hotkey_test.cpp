@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "desktop_fixture.h"
-#include "ui/x11/qt_x11_desktop.h"
+#include "qt_x11_desktop.h"
 
 namespace x11test {
 namespace {

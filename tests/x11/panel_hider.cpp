@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "ui/x11/x11_desktop.h"
+#include "x11_desktop.h"
 
 int main() {
   std::unique_ptr<ui::x11::X11Desktop> desktop = ui::x11::X11Desktop::open();

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "ui/x11/panel_state_file.h"
+#include "panel_state_file.h"
 
 namespace x11test {
 namespace {

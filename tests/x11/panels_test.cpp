@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "desktop_fixture.h"
-#include "ui/x11/panel_state_file.h"
+#include "panel_state_file.h"
 
 namespace x11test {
 namespace {

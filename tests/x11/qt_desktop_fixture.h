@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "qt_backend.h"
+#include "qt_window.h"
 #include "ui/dialog.h"
-#include "ui/qt/qt_backend.h"
-#include "ui/qt/qt_window.h"
 // After Qt's headers: Xlib macros (None, Bool, CursorShape) break them.
 #include "desktop_probe.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "ui/qt/qt_backend.h"
+#include "qt_backend.h"
 
 int main(int argc, char** argv) {
   setenv("LANG", "C.UTF-8", 1);

@@ -10,7 +10,7 @@
 #include <QScreen>
 
 #include "qt_desktop_fixture.h"
-#include "ui/qt/qt_painter.h"
+#include "qt_painter.h"
 
 namespace x11test {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ui/x11/sine_tone.h"
-#include "ui/x11/utf8_text.h"
+#include "sine_tone.h"
+#include "utf8_text.h"
 
 namespace x11test {
 namespace {

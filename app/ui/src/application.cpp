@@ -1,7 +1,7 @@
 #include "ui/application.h"
 
-#include "ui/backend.h"
 #include "kpl/assert_kpl.h"
+#include "ui/backend.h"
 
 namespace ui {
 namespace {

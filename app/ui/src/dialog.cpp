@@ -1,9 +1,9 @@
 #include "ui/dialog.h"
 
-#include "ui/application.h"
-#include "ui/data_exchange.h"
 #include "kpl/assert_kpl.h"
 #include "kpl/log_kpl.h"
+#include "ui/application.h"
+#include "ui/data_exchange.h"
 #include "ui/painter.h"
 
 namespace ui {

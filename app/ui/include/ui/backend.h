@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "kpl/string_kpl.h"
 #include "ui/dialog_template.h"
 #include "ui/geometry.h"
-#include "kpl/string_kpl.h"
 #include "ui/messages.h"
 #include "ui/painter.h"
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
+#include "kpl/string_kpl.h"
 #include "ui/backend.h"
 #include "ui/dialog_template.h"
 #include "ui/geometry.h"
-#include "kpl/string_kpl.h"
 #include "ui/messages.h"
 
 namespace ui {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "ui/geometry.h"
 #include "kpl/string_kpl.h"
+#include "ui/geometry.h"
 
 namespace ui {
 

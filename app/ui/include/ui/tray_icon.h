@@ -7,9 +7,9 @@
 
 #include <memory>
 
+#include "kpl/string_kpl.h"
 #include "ui/backend.h"
 #include "ui/dialog_template.h"
-#include "kpl/string_kpl.h"
 
 namespace ui {
 
