@@ -21,6 +21,7 @@ Xml& ProfileFile::document() { return m_property->document; }
 bool ProfileFile::load(const String& path) {
   File file;
   if (!file.open(path, BaseStream::c_read, BaseStream::c_utf8)) return false;
+  file.limitReading(c_maxFileSize);
   return m_property->document.load(file);
 }
 

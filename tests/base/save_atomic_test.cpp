@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process_support.h"
 #include "file_test_support.h"
 #include "kpl/profilefile_kpl.h"
 
@@ -103,12 +103,8 @@ TEST(SaveAtomic, FullDiskLeavesTheOldFile) {
   const std::string old = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profile/>\r\n";
   kpl_test::writeBytes(folder.file("p.xml"), old);
   const String path = folder.widePath("p.xml");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int result = kpl_test::exitCodeInChild([&] {
+    kpl_test::limitFileSize(4096);
     ProfileFile profile;
     fill(profile, 'f', 100000);
     const bool small = [&] {
@@ -117,12 +113,9 @@ TEST(SaveAtomic, FullDiskLeavesTheOldFile) {
       return tiny.saveAs(path);
     }();
     // 0: the big save failed and a small one within the limit still works.
-    ::_exit(profile.saveAs(path) ? 1 : (small ? 0 : 2));
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return profile.saveAs(path) ? 1 : (small ? 0 : 2);
+  });
+  EXPECT_EQ(result, 0);
   const std::string after = kpl_test::readBytes(folder.file("p.xml"));
   EXPECT_NE(after.find("tttttttttt"), std::string::npos);
   EXPECT_EQ(after.find("ffff"), std::string::npos);
@@ -132,20 +125,13 @@ TEST(SaveAtomic, FullDiskLeavesTheOldFile) {
 TEST(SaveAtomic, FullDiskOnTheFirstSaveCreatesNoFile) {
   TempFolder folder;
   const String path = folder.widePath("new.xml");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{100, 100};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int result = kpl_test::exitCodeInChild([&] {
+    kpl_test::limitFileSize(100);
     ProfileFile profile;
     fill(profile, 'f', 1000);
-    ::_exit(profile.saveAs(path) ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return profile.saveAs(path) ? 1 : 0;
+  });
+  EXPECT_EQ(result, 0);
   EXPECT_TRUE(folder.entries().empty());
 }
 

@@ -8,7 +8,11 @@
 
 namespace kpl::os {
 
-// Opens a file with a C library mode ("rb", "wb", "r+b"); null when it fails.
+// Opens a regular file with a C library mode ("rb", "wb", "r+b"); null when it
+// fails. Anything else (a FIFO, a device, a folder, also behind a symbolic
+// link) is refused without waiting for it and without changing it: errno is
+// then EINVAL (EISDIR for a folder). "wb" empties the file only once it is
+// known to be a regular one.
 std::FILE* openFile(const std::string& path, const char* mode);
 
 // Makes path hold exactly the given bytes, or leave it as it was: the bytes

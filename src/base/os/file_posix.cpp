@@ -110,10 +110,47 @@ namespace {
 // A path with a zero byte would name a different, shorter path.
 bool isUsable(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
+// The open flags of a C library mode; -1 for a mode we do not use.
+int openFlags(const std::string& mode) {
+  if (mode == "rb") return O_RDONLY;
+  if (mode == "wb") return O_WRONLY | O_CREAT;
+  if (mode == "r+b") return O_RDWR;
+  return -1;
+}
+
+bool refuse(int fd, int reason) {
+  ::close(fd);
+  errno = reason;
+  return false;
+}
+
+// fd must name a regular file; then it blocks again as a stream expects and,
+// for "wb", is emptied.
+bool acceptRegular(int fd, const std::string& mode) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return refuse(fd, errno);
+  if (!S_ISREG(info.st_mode)) return refuse(fd, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) return refuse(fd, errno);
+  if (mode == "wb" && ::ftruncate(fd, 0) != 0) return refuse(fd, errno);
+  return true;
+}
+
 }  // namespace
 
 std::FILE* openFile(const std::string& path, const char* mode) {
-  return isUsable(path) ? std::fopen(path.c_str(), mode) : nullptr;
+  const int flags = openFlags(mode);
+  if (!isUsable(path) || flags < 0) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; the type is checked
+  // on what was opened, so no other file can take its place in between.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0 || !acceptRegular(fd, mode)) return nullptr;
+  std::FILE* file = ::fdopen(fd, mode);
+  if (file == nullptr) refuse(fd, errno);
+  return file;
 }
 
 bool replaceFile(const std::string& path, const void* data, std::size_t size) {
