@@ -1,7 +1,9 @@
 // A save replaces the profile file whole or not at all: a full disk, a folder
 // we may not write, or the process dying at any moment leave the old file.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -64,15 +66,43 @@ TEST(SaveAtomic, ASymbolicLinkKeepsPointingAtItsTarget) {
   EXPECT_NE(kpl_test::readBytes(folder.file("real.xml")).find("lll"), std::string::npos);
 }
 
+// Root may write any file, so the save runs as an ordinary user there.
+bool becomeOrdinaryUser() {
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+         ::setuid(nobody->pw_uid) == 0;
+}
+
+// The folder may be written by anyone, so only the file's own permission
+// stops a rename over it.
 TEST(SaveAtomic, RefusedTargetsStayAsTheyWere) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   TempFolder folder;
+  ::chmod(folder.path().c_str(), 0777);
   kpl_test::writeBytes(folder.file("readonly.xml"), "old");
   ::chmod(folder.file("readonly.xml").c_str(), 0444);
-  ProfileFile profile;
-  fill(profile, 'x', 3);
-  EXPECT_FALSE(profile.saveAs(folder.widePath("readonly.xml")));
-  EXPECT_EQ(kpl_test::readBytes(folder.file("readonly.xml")), "old");
+  kpl_test::writeBytes(folder.file("plain"), "old");
+  const struct {
+    const char* target;
+    const char* kept;  // the file that must stay as it was
+  } cases[] = {
+      {"readonly.xml", "readonly.xml"}, {"plain/p.xml", "plain"},  // a file where a folder should be
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const String path = folder.widePath(c.target);
+    const int result = kpl_test::exitCodeInChild([&] {
+      if (!becomeOrdinaryUser()) return 3;
+      ProfileFile profile;
+      fill(profile, 'x', 3);
+      return profile.saveAs(path) ? 1 : 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(kpl_test::readBytes(folder.file(c.kept)), "old");
+  }
+  std::vector<std::string> entries = folder.entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"plain", "readonly.xml"}));
 }
 
 TEST(SaveAtomic, AFolderIsNoTarget) {
