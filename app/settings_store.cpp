@@ -138,6 +138,8 @@ void CkplToolApp::LoadSettings(const kpl::String& moduleDirectory) {
   m_profileDirectory = resolveProfileDirectory(moduleDirectory);
   // An empty directory would read and write in the current folder.
   const bool hasProfile = !m_profileDirectory.isEmpty();
+  // Saves that died midway leave files nothing else would ever remove.
+  if (hasProfile) kpl::ProfileFile::removeLeftoversOfDeadSaves(m_profileDirectory);
 
   kpl::ProfileFile settings;
   if (hasProfile && settings.load(m_profileDirectory + c_settingsFile)) {

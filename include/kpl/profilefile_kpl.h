@@ -37,6 +37,10 @@ class ProfileFile : public Object {
   // Writes the document to path. false, with the old file left exactly as it
   // was, when any step fails; errno then says why.
   bool saveAs(const String& path);
+  // Removes from folder what saves of processes that died midway left (a
+  // later save of the same file removes them too). Files of saves still
+  // running stay; nothing but those leftovers is touched.
+  static void removeLeftoversOfDeadSaves(const String& folder);
 
   String getValue(const String& section, const String& key, const String& defaultValue);
   // false for an empty key or one that is not a valid element name, and

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "filesystem_path.h"
 #include "kpl/assert_kpl.h"
 #include "os/file_os.h"
 
@@ -96,10 +97,7 @@ bool File::open(const String& path, int mode, int encoding) {
     opened = c_write;
   }
   setMode(opened);
-  // The file system takes the path's UTF-8 bytes, so every character of it
-  // reaches the file system as it is.
-  const String native = StringC::wstrToUtf8(path);
-  m_property->file = os::openFile(std::string(native.narrowData(), native.length()), access);
+  m_property->file = os::openFile(fileSystemPath(path), access);
   if (m_property->file == c_null) {
     setErrorFlag(true);
     return false;

@@ -2,17 +2,13 @@
 
 #include <string>
 
+#include "filesystem_path.h"
 #include "os/folders_os.h"
 #include "os/os_kpl.h"
 
 namespace kpl {
 
 namespace {
-
-std::string fileSystemPath(const String& path) {
-  const String utf8 = StringC::wstrToUtf8(path);
-  return std::string(utf8.narrowData(), utf8.length());
-}
 
 String fromFileSystem(const std::string& path) {
   return StringC::utf8ToWStr(path.c_str(), static_cast<uintc>(path.size()));

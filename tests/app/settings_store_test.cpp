@@ -364,8 +364,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileRow{
             "MismatchedTags",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profile><workTime>600</relaxTime></profile>"},
-        BadFileRow{"DeclarationOnly", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"}),
+        BadFileRow{"DeclarationOnly", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"},
+        BadFileRow{"AboveOneMegabyte",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profile><workTime>600</workTime>"
+                   "<pad>" +
+                       std::string(1 << 20, 'x') + "</pad></profile>\r\n"}),
     apptest::RowName());
+
+// A save that died midway leaves its new file; the next start removes it,
+// but not that of a save still running.
+TEST_F(SettingsStore, StartRemovesTheLeftoversOfDeadSaves) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  fs::create_directories(appDataProfile());
+  const std::string dead = "Quillrest.xml.tmp" + std::to_string(child) + "-0";
+  const std::string running = "2013-06-06.xml.tmp" + std::to_string(::getpid()) + "-4";
+  writeBytes(appDataProfile() / dead, "partial");
+  writeBytes(appDataProfile() / running, "partial");
+  load();
+  EXPECT_FALSE(fs::exists(appDataProfile() / dead));
+  EXPECT_TRUE(fs::exists(appDataProfile() / running));
+}
 
 TEST_F(SettingsStore, SettingsFileThatIsAFolderGivesTheDefaults) {
   fs::create_directories(portableProfile() / "Quillrest.xml");

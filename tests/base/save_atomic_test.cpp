@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -210,11 +211,17 @@ pid_t deadProcess() {
   return child;
 }
 
-// Only our own pattern for this file, only regular files, and only from a
-// process that is gone or long ago: a save in flight keeps its file.
+enum class Cleaner { save, start };
+
+std::ostream& operator<<(std::ostream& out, Cleaner cleaner) {
+  return out << (cleaner == Cleaner::save ? "the save of p.xml" : "the clean-up at start");
+}
+
+// Only our own pattern, only regular files, and only from a process that is
+// gone: a save in flight keeps its file. A save also takes files of its own
+// name that are long old; the clean-up at start takes every name but not by
+// age, as another copy of the program may be saving.
 TEST(SaveAtomic, LeftoversOfDeadSavesAreRemoved) {
-  TempFolder folder;
-  kpl_test::writeBytes(folder.file("outside"), "kept");
   const std::string dead = std::to_string(deadProcess());
   const std::string self = std::to_string(::getpid());
   enum Kind { file, folderEntry, link };
@@ -222,37 +229,50 @@ TEST(SaveAtomic, LeftoversOfDeadSavesAreRemoved) {
     std::string name;
     Kind kind;
     bool old;
-    bool removed;
+    bool removedBySave;
+    bool removedAtStart;
   } cases[] = {
-      {"p.xml.tmp" + dead + "-3", file, false, true},
-      {"p.xml.tmp" + self + "-77", file, false, false},
-      {"p.xml.tmp" + self + "-78", file, true, true},
-      {"p.xml.tmp" + dead + "-3x", file, false, false},
-      {"p.xml.tmp" + dead, file, false, false},
-      {"p.xml.tmpnotes", file, true, false},
-      {"other.xml.tmp" + dead + "-1", file, false, false},
-      {"p.xml.tmp" + dead + "-5", folderEntry, true, false},
-      {"p.xml.tmp" + dead + "-6", link, true, false},
+      {"p.xml.tmp" + dead + "-3", file, false, true, true},
+      {"p.xml.tmp" + self + "-77", file, false, false, false},
+      {"p.xml.tmp" + self + "-78", file, true, true, false},
+      {"p.xml.tmp" + dead + "-3x", file, false, false, false},
+      {"p.xml.tmp" + dead, file, false, false, false},
+      {"p.xml.tmpnotes", file, true, false, false},
+      {"other.xml.tmp" + dead + "-1", file, false, false, true},
+      {"2013-06-06.xml.tmp" + self + "-2", file, true, false, false},
+      {".tmp" + dead + "-1", file, false, false, false},
+      {"p.xml.tmp" + dead + "-5", folderEntry, true, false, false},
+      {"p.xml.tmp" + dead + "-6", link, true, false, false},
   };
-  std::vector<std::string> expected{"outside", "p.xml"};
-  for (const auto& c : cases) {
-    const fs::path path = folder.file(c.name);
-    if (c.kind == file) kpl_test::writeBytes(path, "partial");
-    if (c.kind == folderEntry) fs::create_directory(path);
-    if (c.kind == link) fs::create_symlink(folder.file("outside"), path);
-    if (c.old && c.kind != link) {
-      fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  for (const Cleaner cleaner : {Cleaner::save, Cleaner::start}) {
+    SCOPED_TRACE(cleaner);
+    TempFolder folder;
+    kpl_test::writeBytes(folder.file("outside"), "kept");
+    std::vector<std::string> expected{"outside"};
+    if (cleaner == Cleaner::save) expected.emplace_back("p.xml");
+    for (const auto& c : cases) {
+      const fs::path path = folder.file(c.name);
+      if (c.kind == file) kpl_test::writeBytes(path, "partial");
+      if (c.kind == folderEntry) fs::create_directory(path);
+      if (c.kind == link) fs::create_symlink(folder.file("outside"), path);
+      if (c.old && c.kind != link) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+      }
+      if (!(cleaner == Cleaner::save ? c.removedBySave : c.removedAtStart)) expected.push_back(c.name);
     }
-    if (!c.removed) expected.push_back(c.name);
+    std::sort(expected.begin(), expected.end());
+    if (cleaner == Cleaner::save) {
+      ProfileFile profile;
+      fill(profile, 'p', 5);
+      ASSERT_TRUE(profile.saveAs(folder.widePath("p.xml")));
+    } else {
+      ProfileFile::removeLeftoversOfDeadSaves(kpl_test::wide(folder.path().u8string()));
+    }
+    std::vector<std::string> actual = folder.entries();
+    std::sort(actual.begin(), actual.end());
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(kpl_test::readBytes(folder.file("outside")), "kept");
   }
-  std::sort(expected.begin(), expected.end());
-  ProfileFile profile;
-  fill(profile, 'p', 5);
-  ASSERT_TRUE(profile.saveAs(folder.widePath("p.xml")));
-  std::vector<std::string> actual = folder.entries();
-  std::sort(actual.begin(), actual.end());
-  EXPECT_EQ(actual, expected);
-  EXPECT_EQ(kpl_test::readBytes(folder.file("outside")), "kept");
 }
 
 }  // namespace

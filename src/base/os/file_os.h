@@ -24,4 +24,9 @@ std::FILE* openFile(const std::string& path, const char* mode);
 // failure errno says why.
 bool replaceFile(const std::string& path, const void* data, std::size_t size);
 
+// Removes the new files that replaceFile left in folder when its process died
+// midway ("<name>.tmp<pid>-<n>", pid no longer running): only regular files
+// of ours, never through a symbolic link. Files of running processes stay.
+void removeLeftoversOfDeadSaves(const std::string& folder);
+
 }  // namespace kpl::os
