@@ -53,7 +53,9 @@ class CkplToolApp : public ui::Application {
   // Chooses the profile directory, reads the settings file, normalises the
   // record and takes the day's first start from today's daily record, writing
   // that record when it is missing. moduleDirectory is the executable's folder,
-  // ending in "/" (the program passes kpl::getModuleDir()).
+  // ending in "/" (the program passes kpl::getModuleDir()). Without a profile
+  // directory (no portable folder and no home folder) the defaults are used and
+  // nothing is read or written.
   void LoadSettings(const kpl::String& moduleDirectory);
   // Why a save failed: the file it was writing and the system's reason.
   struct SaveFailure {
@@ -62,7 +64,7 @@ class CkplToolApp : public ui::Application {
   };
   // Writes the whole settings file from the record (after the settings
   // dialog). false when it could not, the old file then left as it was and
-  // failure (when given) saying why.
+  // failure (when given) saying why; always false without a profile directory.
   bool SaveSettings(SaveFailure* failure = c_null);
 
   // The executable's folder given to LoadSettings, ending in "/".
@@ -96,7 +98,8 @@ class CkplToolApp : public ui::Application {
   kpl::Time m_startupTime;
   bool m_homeMode = false;
   bool m_relaxAtFullScreen = false;
-  // Where the settings file and the daily records live, ending in "/".
+  // Where the settings file and the daily records live, ending in "/"; empty
+  // when no folder is the user's.
   kpl::String m_profileDirectory;
   // Set by the Exit command: the next close request ends the program.
   bool m_exitRequested = false;

@@ -1,7 +1,8 @@
 // The settings file "Quillrest.xml" and the daily records "%Y-%m-%d.xml", both
 // in the profile directory: a folder "profile" next to the executable when it
 // exists (a portable install), else "korrimand.Quillrest" in the user's
-// application-data folder, created on the first write.
+// application-data folder, created on the first write. Without a home folder
+// there is no profile directory: the defaults are used and nothing is written.
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +33,9 @@ constexpr const kpl::wchar* c_workTimeKey = u"workTime";
 constexpr const kpl::wchar* c_relaxTimeKey = u"relaxTime";
 constexpr const kpl::wchar* c_homeModeKey = u"homeMode";
 constexpr const kpl::wchar* c_relaxAtFullScreenKey = u"relaxAtFullScreen";
+// Why a save cannot be done when no folder is the user's.
+constexpr const kpl::wchar* c_noHomeFolderReason =
+    u"找不到用户的主文件夹（HOME 无效，用户数据库中也没有），设置无处可存。";
 
 // Every value lies directly under the root.
 const kpl::String& rootSection() {
@@ -39,10 +43,12 @@ const kpl::String& rootSection() {
   return section;
 }
 
+// Empty when neither a portable folder nor the user's configuration folder exists.
 kpl::String resolveProfileDirectory(const kpl::String& moduleDirectory) {
   const kpl::String portable = moduleDirectory + c_portableFolder;
   if (kpl::isDirExist(portable)) return portable;
-  return kpl::getAppDataDir() + c_appDataFolder;
+  const kpl::String appData = kpl::getAppDataDir();
+  return appData.isEmpty() ? appData : appData + c_appDataFolder;
 }
 
 uintc readNumber(kpl::ProfileFile& profile, const kpl::wchar* key) {
@@ -130,9 +136,13 @@ void CkplToolApp::LoadSettings(const kpl::String& moduleDirectory) {
   m_moduleDirectory = moduleDirectory;
   ResetSettings();
   m_profileDirectory = resolveProfileDirectory(moduleDirectory);
+  // An empty directory would read and write in the current folder.
+  const bool hasProfile = !m_profileDirectory.isEmpty();
+  // Saves that died midway leave files nothing else would ever remove.
+  if (hasProfile) kpl::ProfileFile::removeLeftoversOfDeadSaves(m_profileDirectory);
 
   kpl::ProfileFile settings;
-  if (settings.load(m_profileDirectory + c_settingsFile)) {
+  if (hasProfile && settings.load(m_profileDirectory + c_settingsFile)) {
     const kpl::wchar* marker = c_defaultMarker;
     m_relaxMusic = readText(settings, c_relaxMusicKey, marker);
     m_relaxNoticeMusic = readText(settings, c_relaxNoticeMusicKey, marker);
@@ -144,6 +154,10 @@ void CkplToolApp::LoadSettings(const kpl::String& moduleDirectory) {
     m_relaxAtFullScreen = readNumber(settings, c_relaxAtFullScreenKey) == 1;
   }
   NormaliseSettings();
+  if (!hasProfile) {
+    m_startupTime = bootTime();
+    return;
+  }
 
   // The day's first start stays fixed across further starts that day: the
   // first one writes it, later ones read it back.
@@ -161,8 +175,15 @@ void CkplToolApp::LoadSettings(const kpl::String& moduleDirectory) {
 }
 
 bool CkplToolApp::SaveSettings(SaveFailure* failure) {
-  // Only after LoadSettings: an empty directory would put the file into the current one.
-  if (!KPL_ASSERT(!m_profileDirectory.isEmpty())) return false;
+  // Only after LoadSettings, which sets the module directory.
+  if (!KPL_ASSERT(!m_moduleDirectory.isEmpty())) return false;
+  if (m_profileDirectory.isEmpty()) {
+    if (failure != c_null) {
+      failure->path = kpl::String(c_settingsFile);
+      failure->reason = kpl::String(c_noHomeFolderReason);
+    }
+    return false;
+  }
   const kpl::String path = m_profileDirectory + c_settingsFile;
   // errno is read at once, before anything else can change it.
   auto fail = [&] {

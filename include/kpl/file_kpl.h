@@ -1,7 +1,8 @@
 #pragma once
-// kpl::File: a file on disk as a stream, read through a 256-byte buffer.
-// There is no close operation: opening again, or destruction, closes it.
+// kpl::File: a regular file on disk as a stream, read through a 256-byte
+// buffer. There is no close operation: opening again, or destruction, closes it.
 
+#include <cstdint>
 #include <memory>
 
 #include "kpl/basestream_kpl.h"
@@ -27,13 +28,20 @@ class File : public BaseStream {
 
   // mode: c_read, c_write or both. Writing alone creates the file or empties
   // it; reading and writing needs an existing file. false (with the error flag
-  // set and no file open) when the file cannot be opened.
+  // set and no file open) when the file cannot be opened or is not a regular
+  // file (a FIFO, a device, a folder, also behind a symbolic link): such a one
+  // is neither waited for nor changed. Reading is not limited until
+  // limitReading.
   bool open(const String& path, int mode, int encoding);
+  // Reading past maxBytes of the open file fails and sets the error flag, so a
+  // reader that takes a file whole cannot be made to take any amount.
+  void limitReading(std::uint64_t maxBytes);
 
  private:
   struct Property;
 
   void close();
+  bool isOverLimit() const;
 
   std::unique_ptr<Property> m_property;
 };

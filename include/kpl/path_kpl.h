@@ -20,8 +20,10 @@ bool isDirExist(const String& path);
 // now. Only the last component is created: a missing parent fails.
 bool createDir(const String& path);
 
-// The user's configuration folder ($XDG_CONFIG_HOME, else $HOME/.config),
-// ending in "/" and created when missing; "/" alone when neither is known.
+// The user's configuration folder ($XDG_CONFIG_HOME, else .config in the home
+// folder: $HOME, else the user database's), ending in "/" and created when
+// missing. Empty when none of them is an absolute path: then no folder is the
+// user's, and nothing should be written on their behalf.
 String getAppDataDir();
 
 }  // namespace kpl

@@ -23,8 +23,13 @@ class ProfileFile : public Object {
   ProfileFile& operator=(const ProfileFile&) = delete;
   ~ProfileFile() override;
 
+  // The largest file load takes: real profiles hold a few hundred bytes, and a
+  // bigger file is damaged or not a profile at all.
+  static constexpr std::uint64_t c_maxFileSize = 1024 * 1024;
+
   // Reads the file into the document (not cleared first). false when it
-  // cannot be opened (document unchanged) or is not accepted (see
+  // cannot be opened or is no regular file (document unchanged), or is not
+  // accepted: larger than c_maxFileSize, or not a profile (see
   // document().lastError()).
   bool load(const String& path);
   // An empty document whose root has that name; false for an invalid name.
@@ -32,6 +37,10 @@ class ProfileFile : public Object {
   // Writes the document to path. false, with the old file left exactly as it
   // was, when any step fails; errno then says why.
   bool saveAs(const String& path);
+  // Removes from folder what saves of processes that died midway left (a
+  // later save of the same file removes them too). Files of saves still
+  // running stay; nothing but those leftovers is touched.
+  static void removeLeftoversOfDeadSaves(const String& folder);
 
   String getValue(const String& section, const String& key, const String& defaultValue);
   // false for an empty key or one that is not a valid element name, and

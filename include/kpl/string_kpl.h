@@ -23,6 +23,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "kpl/compiler_kpl.h"
 #include "kpl/types_kpl.h"
 
 namespace kpl {
@@ -110,7 +111,7 @@ class String {
   // Replaces the content with printf-style output. Arguments may point into this string.
   // Wide patterns: %s / %ls take const wchar*, %hs / %S a narrow const char*, %c a wchar.
   void format(const wchar* pattern, ...);
-  void format(const char* pattern, ...) __attribute__((format(printf, 2, 3)));
+  void format(const char* pattern, ...) KPL_PRINTF_FORMAT(2, 3);
 
  private:
   StringHeader* header() const;

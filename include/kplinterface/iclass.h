@@ -16,14 +16,11 @@
 
 #include <cstdint>
 
+#include "kpl/compiler_kpl.h"
 #include "kpl/types_kpl.h"
 #include "kplinterface/kplinterface.h"
 
-#if defined(_WIN32)
-#define KPL_COMPONENT_API __declspec(dllexport)
-#else
-#define KPL_COMPONENT_API __attribute__((visibility("default")))
-#endif
+#define KPL_COMPONENT_API KPL_EXPORT
 
 namespace kpl {
 

@@ -15,15 +15,16 @@
 #include <uchar.h>
 #endif
 
-#if defined(_WIN32)
+#include "kpl/compiler_kpl.h"
+
 #if defined(KPLI_BUILDING)
-#define KPLI_API __declspec(dllexport)
+#define KPLI_API KPL_EXPORT
 #else
-#define KPLI_API __declspec(dllimport)
+#define KPLI_API KPL_IMPORT
 #endif
+#if defined(_WIN32)
 #define KPLI_CALL __cdecl
 #else
-#define KPLI_API __attribute__((visibility("default")))
 #define KPLI_CALL
 #endif
 

@@ -1,7 +1,10 @@
 #include "kpl/file_kpl.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
+#include "filesystem_path.h"
 #include "kpl/assert_kpl.h"
 #include "os/file_os.h"
 
@@ -10,6 +13,8 @@ namespace kpl {
 struct File::Property {
   std::FILE* file = c_null;
   String path;
+  std::uint64_t bytesRead = 0;
+  std::uint64_t readLimit = std::numeric_limits<std::uint64_t>::max();
   unsigned char readBuffer[c_readBufferSize] = {};
 };
 
@@ -21,12 +26,29 @@ void File::close() {
   if (m_property->file != c_null) std::fclose(m_property->file);
   m_property->file = c_null;
   m_property->path.clear();
+  m_property->bytesRead = 0;
+  m_property->readLimit = std::numeric_limits<std::uint64_t>::max();
 }
+
+void File::limitReading(std::uint64_t maxBytes) { m_property->readLimit = maxBytes; }
+
+bool File::isOverLimit() const { return m_property->bytesRead > m_property->readLimit; }
 
 bool File::fillReadBuff() {
   std::FILE* file = m_property->file;
   if (file == c_null) return false;
-  const std::size_t count = std::fread(m_property->readBuffer, 1, c_readBufferSize, file);
+  if (isOverLimit()) return false;
+  // At the limit one byte more is asked for: it tells whether the file goes on past it.
+  const std::uint64_t left = m_property->readLimit - m_property->bytesRead;
+  const std::size_t wanted =
+      left == 0 ? 1 : static_cast<std::size_t>(std::min<std::uint64_t>(left, c_readBufferSize));
+  const std::size_t count = std::fread(m_property->readBuffer, 1, wanted, file);
+  m_property->bytesRead += count;
+  if (isOverLimit()) {
+    setFilled(0);
+    setErrorFlag(true);
+    return false;
+  }
   setFilled(static_cast<uintc>(count));
   if (std::feof(file) != 0) setEndFlag(true);
   if (std::ferror(file) != 0) setErrorFlag(true);
@@ -49,7 +71,9 @@ bool File::isEnd() {
   return isBufferUsedUp() && std::feof(m_property->file) != 0;
 }
 
-bool File::isError() { return m_property->file == c_null || std::ferror(m_property->file) != 0; }
+bool File::isError() {
+  return m_property->file == c_null || std::ferror(m_property->file) != 0 || isOverLimit();
+}
 
 bool File::isOpened() const { return m_property->file != c_null; }
 
@@ -73,10 +97,7 @@ bool File::open(const String& path, int mode, int encoding) {
     opened = c_write;
   }
   setMode(opened);
-  // The file system takes the path's UTF-8 bytes, so every character of it
-  // reaches the file system as it is.
-  const String native = StringC::wstrToUtf8(path);
-  m_property->file = os::openFile(std::string(native.narrowData(), native.length()), access);
+  m_property->file = os::openFile(fileSystemPath(path), access);
   if (m_property->file == c_null) {
     setErrorFlag(true);
     return false;

@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -51,11 +53,14 @@ class Output {
 struct Spec {
   std::string flags;
   int width = -1;
+  bool widthFromArgument = false;
   int precision = -1;
+  bool precisionFromArgument = false;
   std::string length;
   char conversion = 0;
 
-  bool leftAligned() const { return flags.find('-') != std::string::npos; }
+  bool has(char flag) const { return flags.find(flag) != std::string::npos; }
+  bool leftAligned() const { return has('-'); }
 
   // The same conversion for snprintf, with '*' already resolved.
   std::string narrow() const {
@@ -68,6 +73,9 @@ struct Spec {
 
 bool isDigit(wchar c) { return c >= u'0' && c <= u'9'; }
 
+bool isOneOf(char c, const char* set) { return c != 0 && std::strchr(set, c) != c_null; }
+
+// Digits as a number; beyond INT_MAX it stays INT_MAX, which no cap lets through.
 int readNumber(const wchar*& p) {
   int value = 0;
   while (isDigit(*p)) {
@@ -77,18 +85,14 @@ int readNumber(const wchar*& p) {
   return value;
 }
 
-// Parses flags, width, precision and length from p (just after '%'); returns the
-// position of the conversion character.
-const wchar* parseSpec(const wchar* p, Spec& spec, Args& args) {
-  static const char16_t kFlags[] = u"-+ #0'";
-  while (*p != 0 && std::char_traits<char16_t>::find(kFlags, 6, *p) != c_null) {
-    spec.flags += static_cast<char>(*p++);
-  }
+// Parses flags, width, precision, length and conversion from p (just after
+// '%') without reading any argument; the position after the conversion, or
+// null when the pattern ends first.
+const wchar* parseSpec(const wchar* p, Spec& spec) {
+  while (*p < 0x80 && isOneOf(static_cast<char>(*p), "-+ #0'")) spec.flags += static_cast<char>(*p++);
   if (*p == u'*') {
     ++p;
-    const int width = va_arg(args.ap, int);
-    if (width < 0) spec.flags += '-';
-    spec.width = width < 0 ? (width == INT_MIN ? INT_MAX : -width) : width;
+    spec.widthFromArgument = true;
   } else if (isDigit(*p)) {
     spec.width = readNumber(p);
   }
@@ -96,16 +100,73 @@ const wchar* parseSpec(const wchar* p, Spec& spec, Args& args) {
     ++p;
     if (*p == u'*') {
       ++p;
-      const int precision = va_arg(args.ap, int);
-      spec.precision = precision < 0 ? -1 : precision;
+      spec.precisionFromArgument = true;
     } else {
-      spec.precision = readNumber(p);
+      spec.precision = readNumber(p);  // no digits: 0
     }
   }
-  while (*p == u'h' || *p == u'l' || *p == u'L' || *p == u'z' || *p == u'j' || *p == u't') {
+  if (*p == u'h' || *p == u'l') {
+    spec.length += static_cast<char>(*p);
+    if (*++p == spec.length[0]) spec.length += static_cast<char>(*p++);
+  } else if (*p == u'j' || *p == u'z' || *p == u't' || *p == u'L') {
     spec.length += static_cast<char>(*p++);
   }
-  return p;
+  if (*p == 0) return c_null;
+  spec.conversion = *p < 0x80 ? static_cast<char>(*p) : '?';
+  return p + 1;
+}
+
+bool lengthIsOneOf(const std::string& length, std::initializer_list<const char*> lengths) {
+  for (const char* allowed : lengths) {
+    if (length == allowed) return true;
+  }
+  return false;
+}
+
+// Whether the C library takes the length and flags with the conversion (with
+// this formatter's h for narrow text, and S and C), precision only where it
+// means something, and %n and %% bare.
+bool isAccepted(const Spec& spec) {
+  const char c = spec.conversion;
+  const bool hasPrecision = spec.precision >= 0 || spec.precisionFromArgument;
+  const bool hasWidth = spec.width >= 0 || spec.widthFromArgument;
+  const bool integerLength = lengthIsOneOf(spec.length, {"", "hh", "h", "l", "ll", "j", "z", "t"});
+  const bool bare = spec.flags.empty() && !hasWidth && !hasPrecision;
+  if (c == '%') return bare && spec.length.empty();
+  if (c == 'n') return bare && integerLength;
+  bool lengthFits = false;
+  if (isOneOf(c, "diouxX")) {
+    lengthFits = integerLength;
+  } else if (isOneOf(c, "fFeEgGaA")) {
+    lengthFits = lengthIsOneOf(spec.length, {"", "l", "L"});
+  } else if (isOneOf(c, "cs")) {
+    lengthFits = lengthIsOneOf(spec.length, {"", "h", "l"});
+  } else if (isOneOf(c, "SCp")) {
+    lengthFits = spec.length.empty();
+  }
+  if (!lengthFits) return false;
+  if (hasPrecision && isOneOf(c, "cCp")) return false;
+  if (spec.has('#') && isOneOf(c, "diucsCSp")) return false;
+  if (spec.has('0') && isOneOf(c, "csCSp")) return false;
+  if (spec.has('\'') && !isOneOf(c, "diufFgG")) return false;
+  return spec.width <= c_maxField && spec.precision <= c_maxField;
+}
+
+// Reads the '*' width and precision arguments, as C does: a negative width is
+// a left-aligned one, a negative precision none. false when one is above the cap.
+bool takeFieldArguments(Spec& spec, Args& args) {
+  if (spec.widthFromArgument) {
+    const int width = va_arg(args.ap, int);
+    if (width < -c_maxField || width > c_maxField) return false;
+    if (width < 0) spec.flags += '-';
+    spec.width = width < 0 ? -width : width;
+  }
+  if (spec.precisionFromArgument) {
+    const int precision = va_arg(args.ap, int);
+    if (precision > c_maxField) return false;
+    spec.precision = precision < 0 ? -1 : precision;
+  }
+  return true;
 }
 
 template <typename T>
@@ -211,8 +272,8 @@ void emitChar(Output& out, const Spec& spec, Args& args, bool narrow) {
   emitPadded(out, spec, std::u16string(1, unit));
 }
 
-// Emits one conversion; false when snprintf refuses it.
-bool emitConversion(Output& out, const Spec& spec, Args& args, const wchar* begin, const wchar* end) {
+// Emits one accepted conversion; false when snprintf fails on it.
+bool emitConversion(Output& out, const Spec& spec, Args& args) {
   switch (spec.conversion) {
     case 'd':
     case 'i':
@@ -222,28 +283,19 @@ bool emitConversion(Output& out, const Spec& spec, Args& args, const wchar* begi
     case 'x':
     case 'X':
       return emitUnsigned(out, spec, args);
-    case 'f':
-    case 'F':
-    case 'e':
-    case 'E':
-    case 'g':
-    case 'G':
-    case 'a':
-    case 'A':
-      return emitFloating(out, spec, args);
     case 'p':
       return emitNumber(out, spec, va_arg(args.ap, void*));
     case 's':
       emitString(out, spec, args, spec.length == "h");
       return true;
     case 'S':
-      emitString(out, spec, args, spec.length != "l");
+      emitString(out, spec, args, true);
       return true;
     case 'c':
       emitChar(out, spec, args, spec.length == "h");
       return true;
     case 'C':
-      emitChar(out, spec, args, spec.length != "l");
+      emitChar(out, spec, args, true);
       return true;
     case 'n':
       static_cast<void>(va_arg(args.ap, void*));  // never written: a pattern must not store through it
@@ -251,9 +303,8 @@ bool emitConversion(Output& out, const Spec& spec, Args& args, const wchar* begi
     case '%':
       out.put(u'%');
       return true;
-    default:  // unknown conversion: keep its text as written
-      for (const wchar* p = begin; p != end; ++p) out.put(*p);
-      return true;
+    default:  // isAccepted lets nothing else through than floating point
+      return emitFloating(out, spec, args);
   }
 }
 
@@ -270,16 +321,12 @@ std::ptrdiff_t formatWide(wchar* buffer, std::size_t limit, const wchar* pattern
       out.put(*p++);
       continue;
     }
-    const wchar* begin = p++;
     Spec spec;
-    p = parseSpec(p, spec, cursor);
-    if (*p == 0) {  // an unfinished conversion at the end is kept as text
-      for (const wchar* q = begin; q != p; ++q) out.put(*q);
-      break;
-    }
-    spec.conversion = *p < 0x80 ? static_cast<char>(*p) : '?';
-    ++p;
-    ok = emitConversion(out, spec, cursor, begin, p);
+    p = parseSpec(p + 1, spec);
+    // A directive the C library would not take ends the output: reading on
+    // would take its arguments for the wrong types.
+    if (p == c_null || !isAccepted(spec) || !takeFieldArguments(spec, cursor)) break;
+    ok = emitConversion(out, spec, cursor);
   }
   va_end(cursor.ap);
   return ok ? out.finish() : kFailed;

@@ -1,5 +1,6 @@
 #include "kpl/profilefile_kpl.h"
 
+#include "filesystem_path.h"
 #include "kpl/assert_kpl.h"
 #include "kpl/file_kpl.h"
 #include "kpl/log_kpl.h"
@@ -21,6 +22,7 @@ Xml& ProfileFile::document() { return m_property->document; }
 bool ProfileFile::load(const String& path) {
   File file;
   if (!file.open(path, BaseStream::c_read, BaseStream::c_utf8)) return false;
+  file.limitReading(c_maxFileSize);
   return m_property->document.load(file);
 }
 
@@ -38,9 +40,12 @@ bool ProfileFile::saveAs(const String& path) {
   // failed save leaves the old file as it was.
   MemoryStream text(std::string(), BaseStream::c_utf8);
   if (!m_property->document.save(text, true)) return false;
-  const String native = StringC::wstrToUtf8(path);
-  return os::replaceFile(std::string(native.narrowData(), native.length()), text.written().data(),
-                         text.written().size());
+  return os::replaceFile(fileSystemPath(path), text.written().data(), text.written().size());
+}
+
+void ProfileFile::removeLeftoversOfDeadSaves(const String& folder) {
+  if (folder.isEmpty()) return;
+  os::removeLeftoversOfDeadSaves(fileSystemPath(folder));
 }
 
 String ProfileFile::getValue(const String& section, const String& key, const String& defaultValue) {

@@ -1,6 +1,7 @@
 #include "kpl/string_kpl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -11,13 +12,17 @@
 namespace kpl {
 
 // The layout every handle relies on: five uint32 fields, then the elements.
+// Copies of a string share its buffer across threads, so the count of them
+// is atomic; the other fields change only while the buffer is private.
 struct StringHeader {
   uintc elemSize;
   uintc length;
   uintc capacity;
-  uintc refer;
+  std::atomic<uintc> refer;
   uintc flags;
 };
+static_assert(sizeof(std::atomic<uintc>) == sizeof(uintc) && std::atomic<uintc>::is_always_lock_free,
+              "the share count is a plain 32-bit field in the buffer");
 static_assert(sizeof(StringHeader) == 20, "the buffer header is five packed 32-bit fields");
 
 namespace {
@@ -77,18 +82,13 @@ StringHeader* headerOfBlock(unsigned char* block) { return reinterpret_cast<Stri
 void* allocateBuffer(uintc elemSize, uintc n) {
   const uintc capacity = capacityFor(n);
   unsigned char* block = checked(std::malloc(blockBytes(elemSize, capacity)));
-  StringHeader* h = headerOfBlock(block);
-  h->elemSize = elemSize;
-  h->length = n;
-  h->capacity = capacity;
-  h->refer = 1;
-  h->flags = 0;
+  new (block) StringHeader{elemSize, n, capacity, {1}, 0};
   void* data = block + kHeaderSize;
   setElement(data, elemSize, n, 0);
   return data;
 }
 
-uintc loadRefer(const StringHeader* h) { return __atomic_load_n(&h->refer, __ATOMIC_ACQUIRE); }
+uintc loadRefer(const StringHeader* h) { return h->refer.load(std::memory_order_acquire); }
 
 // The shared search loop of find/rfind: do count units of text match at pos?
 bool matchesAt(const void* base, uintc elemSize, uintc pos, const wchar* text, uintc count) {
@@ -170,7 +170,7 @@ void String::adopt(const String& other) {
   // clang-format off
   if (KPL_ASSERT(refer <uintc(-1))) {
     // clang-format on
-    __atomic_add_fetch(&h->refer, 1, __ATOMIC_RELAXED);
+    h->refer.fetch_add(1, std::memory_order_relaxed);
     m_data = other.m_data;
     return;
   }
@@ -180,7 +180,7 @@ void String::adopt(const String& other) {
 
 void String::release() {
   StringHeader* h = header();
-  if (__atomic_sub_fetch(&h->refer, 1, __ATOMIC_ACQ_REL) == 0) {
+  if (h->refer.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     std::free(static_cast<unsigned char*>(m_data) - kHeaderSize);
   }
 }
@@ -188,6 +188,7 @@ void String::release() {
 void String::makePrivate(uintc n, bool keep) {
   StringHeader* h = header();
   if (loadRefer(h) == 1) {
+    // Moving the bytes of the header is safe here: no other handle can touch the count.
     if (h->capacity < n) {
       const uintc capacity = capacityFor(n);
       unsigned char* block = checked(std::realloc(h, blockBytes(h->elemSize, capacity)));

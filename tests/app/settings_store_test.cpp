@@ -1,7 +1,12 @@
 // The settings file and the daily record on disk, each test in its own
 // temporary folder with a fixed clock, uptime, home folder and TZ=UTC.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -359,8 +364,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileRow{
             "MismatchedTags",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profile><workTime>600</relaxTime></profile>"},
-        BadFileRow{"DeclarationOnly", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"}),
+        BadFileRow{"DeclarationOnly", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"},
+        BadFileRow{"AboveOneMegabyte",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profile><workTime>600</workTime>"
+                   "<pad>" +
+                       std::string(1 << 20, 'x') + "</pad></profile>\r\n"}),
     apptest::RowName());
+
+// A save that died midway leaves its new file; the next start removes it,
+// but not that of a save still running.
+TEST_F(SettingsStore, StartRemovesTheLeftoversOfDeadSaves) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  fs::create_directories(appDataProfile());
+  const std::string dead = "Quillrest.xml.tmp" + std::to_string(child) + "-0";
+  const std::string running = "2013-06-06.xml.tmp" + std::to_string(::getpid()) + "-4";
+  writeBytes(appDataProfile() / dead, "partial");
+  writeBytes(appDataProfile() / running, "partial");
+  load();
+  EXPECT_FALSE(fs::exists(appDataProfile() / dead));
+  EXPECT_TRUE(fs::exists(appDataProfile() / running));
+}
 
 TEST_F(SettingsStore, SettingsFileThatIsAFolderGivesTheDefaults) {
   fs::create_directories(portableProfile() / "Quillrest.xml");
@@ -399,6 +425,41 @@ TEST_F(SettingsStore, FailedSaveNamesTheFileAndTheReason) {
   fs::remove_all(appDataProfile());
   startAgain();
   EXPECT_TRUE(m_app.SaveSettings()) << "and a save that can be done is one";
+}
+
+// A user id that the user database does not know, with neither HOME nor
+// XDG_CONFIG_HOME: the defaults hold, and the save says why it cannot be done
+// instead of writing below "/" or into the current folder.
+TEST_F(SettingsStore, WithoutAnyHomeFolderNothingIsWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may take a user id the user database does not know";
+  uid_t unknown = 54321;
+  while (::getpwuid(unknown) != nullptr) ++unknown;
+  const fs::path work = m_root / "work";
+  fs::create_directories(work);
+  ::chmod(m_root.c_str(), 0777);
+  ::chmod(work.c_str(), 0777);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    if (::chdir(work.c_str()) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(unknown) != 0 ||
+        ::setuid(unknown) != 0) {
+      ::_exit(3);
+    }
+    m_app.LoadSettings(folder(m_bin));
+    CkplToolApp::SaveFailure failure;
+    const bool saved = m_app.SaveSettings(&failure);
+    const bool explained = utf8(failure.path) == "Quillrest.xml" && !failure.reason.isEmpty();
+    const bool defaults = m_app.m_workTime.size() == 3120 && m_app.m_profileDirectory.isEmpty();
+    ::_exit(!saved && explained && defaults ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::is_empty(work));
+  EXPECT_FALSE(fs::exists("/korrimand.Quillrest"));
 }
 
 // Today's record: a start-up time that names a real moment is taken as it

@@ -1,20 +1,23 @@
 // A save replaces the profile file whole or not at all: a full disk, a folder
 // we may not write, or the process dying at any moment leave the old file.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "child_process_support.h"
 #include "file_test_support.h"
 #include "kpl/profilefile_kpl.h"
 
@@ -64,15 +67,43 @@ TEST(SaveAtomic, ASymbolicLinkKeepsPointingAtItsTarget) {
   EXPECT_NE(kpl_test::readBytes(folder.file("real.xml")).find("lll"), std::string::npos);
 }
 
+// Root may write any file, so the save runs as an ordinary user there.
+bool becomeOrdinaryUser() {
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+         ::setuid(nobody->pw_uid) == 0;
+}
+
+// The folder may be written by anyone, so only the file's own permission
+// stops a rename over it.
 TEST(SaveAtomic, RefusedTargetsStayAsTheyWere) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   TempFolder folder;
+  ::chmod(folder.path().c_str(), 0777);
   kpl_test::writeBytes(folder.file("readonly.xml"), "old");
   ::chmod(folder.file("readonly.xml").c_str(), 0444);
-  ProfileFile profile;
-  fill(profile, 'x', 3);
-  EXPECT_FALSE(profile.saveAs(folder.widePath("readonly.xml")));
-  EXPECT_EQ(kpl_test::readBytes(folder.file("readonly.xml")), "old");
+  kpl_test::writeBytes(folder.file("plain"), "old");
+  const struct {
+    const char* target;
+    const char* kept;  // the file that must stay as it was
+  } cases[] = {
+      {"readonly.xml", "readonly.xml"}, {"plain/p.xml", "plain"},  // a file where a folder should be
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const String path = folder.widePath(c.target);
+    const int result = kpl_test::exitCodeInChild([&] {
+      if (!becomeOrdinaryUser()) return 3;
+      ProfileFile profile;
+      fill(profile, 'x', 3);
+      return profile.saveAs(path) ? 1 : 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(kpl_test::readBytes(folder.file(c.kept)), "old");
+  }
+  std::vector<std::string> entries = folder.entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"plain", "readonly.xml"}));
 }
 
 TEST(SaveAtomic, AFolderIsNoTarget) {
@@ -103,12 +134,8 @@ TEST(SaveAtomic, FullDiskLeavesTheOldFile) {
   const std::string old = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profile/>\r\n";
   kpl_test::writeBytes(folder.file("p.xml"), old);
   const String path = folder.widePath("p.xml");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int result = kpl_test::exitCodeInChild([&] {
+    kpl_test::limitFileSize(4096);
     ProfileFile profile;
     fill(profile, 'f', 100000);
     const bool small = [&] {
@@ -117,12 +144,9 @@ TEST(SaveAtomic, FullDiskLeavesTheOldFile) {
       return tiny.saveAs(path);
     }();
     // 0: the big save failed and a small one within the limit still works.
-    ::_exit(profile.saveAs(path) ? 1 : (small ? 0 : 2));
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return profile.saveAs(path) ? 1 : (small ? 0 : 2);
+  });
+  EXPECT_EQ(result, 0);
   const std::string after = kpl_test::readBytes(folder.file("p.xml"));
   EXPECT_NE(after.find("tttttttttt"), std::string::npos);
   EXPECT_EQ(after.find("ffff"), std::string::npos);
@@ -132,20 +156,13 @@ TEST(SaveAtomic, FullDiskLeavesTheOldFile) {
 TEST(SaveAtomic, FullDiskOnTheFirstSaveCreatesNoFile) {
   TempFolder folder;
   const String path = folder.widePath("new.xml");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{100, 100};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int result = kpl_test::exitCodeInChild([&] {
+    kpl_test::limitFileSize(100);
     ProfileFile profile;
     fill(profile, 'f', 1000);
-    ::_exit(profile.saveAs(path) ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return profile.saveAs(path) ? 1 : 0;
+  });
+  EXPECT_EQ(result, 0);
   EXPECT_TRUE(folder.entries().empty());
 }
 
@@ -194,11 +211,17 @@ pid_t deadProcess() {
   return child;
 }
 
-// Only our own pattern for this file, only regular files, and only from a
-// process that is gone or long ago: a save in flight keeps its file.
+enum class Cleaner { save, start };
+
+std::ostream& operator<<(std::ostream& out, Cleaner cleaner) {
+  return out << (cleaner == Cleaner::save ? "the save of p.xml" : "the clean-up at start");
+}
+
+// Only our own pattern, only regular files, and only from a process that is
+// gone: a save in flight keeps its file. A save also takes files of its own
+// name that are long old; the clean-up at start takes every name but not by
+// age, as another copy of the program may be saving.
 TEST(SaveAtomic, LeftoversOfDeadSavesAreRemoved) {
-  TempFolder folder;
-  kpl_test::writeBytes(folder.file("outside"), "kept");
   const std::string dead = std::to_string(deadProcess());
   const std::string self = std::to_string(::getpid());
   enum Kind { file, folderEntry, link };
@@ -206,37 +229,50 @@ TEST(SaveAtomic, LeftoversOfDeadSavesAreRemoved) {
     std::string name;
     Kind kind;
     bool old;
-    bool removed;
+    bool removedBySave;
+    bool removedAtStart;
   } cases[] = {
-      {"p.xml.tmp" + dead + "-3", file, false, true},
-      {"p.xml.tmp" + self + "-77", file, false, false},
-      {"p.xml.tmp" + self + "-78", file, true, true},
-      {"p.xml.tmp" + dead + "-3x", file, false, false},
-      {"p.xml.tmp" + dead, file, false, false},
-      {"p.xml.tmpnotes", file, true, false},
-      {"other.xml.tmp" + dead + "-1", file, false, false},
-      {"p.xml.tmp" + dead + "-5", folderEntry, true, false},
-      {"p.xml.tmp" + dead + "-6", link, true, false},
+      {"p.xml.tmp" + dead + "-3", file, false, true, true},
+      {"p.xml.tmp" + self + "-77", file, false, false, false},
+      {"p.xml.tmp" + self + "-78", file, true, true, false},
+      {"p.xml.tmp" + dead + "-3x", file, false, false, false},
+      {"p.xml.tmp" + dead, file, false, false, false},
+      {"p.xml.tmpnotes", file, true, false, false},
+      {"other.xml.tmp" + dead + "-1", file, false, false, true},
+      {"2013-06-06.xml.tmp" + self + "-2", file, true, false, false},
+      {".tmp" + dead + "-1", file, false, false, false},
+      {"p.xml.tmp" + dead + "-5", folderEntry, true, false, false},
+      {"p.xml.tmp" + dead + "-6", link, true, false, false},
   };
-  std::vector<std::string> expected{"outside", "p.xml"};
-  for (const auto& c : cases) {
-    const fs::path path = folder.file(c.name);
-    if (c.kind == file) kpl_test::writeBytes(path, "partial");
-    if (c.kind == folderEntry) fs::create_directory(path);
-    if (c.kind == link) fs::create_symlink(folder.file("outside"), path);
-    if (c.old && c.kind != link) {
-      fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  for (const Cleaner cleaner : {Cleaner::save, Cleaner::start}) {
+    SCOPED_TRACE(cleaner);
+    TempFolder folder;
+    kpl_test::writeBytes(folder.file("outside"), "kept");
+    std::vector<std::string> expected{"outside"};
+    if (cleaner == Cleaner::save) expected.emplace_back("p.xml");
+    for (const auto& c : cases) {
+      const fs::path path = folder.file(c.name);
+      if (c.kind == file) kpl_test::writeBytes(path, "partial");
+      if (c.kind == folderEntry) fs::create_directory(path);
+      if (c.kind == link) fs::create_symlink(folder.file("outside"), path);
+      if (c.old && c.kind != link) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+      }
+      if (!(cleaner == Cleaner::save ? c.removedBySave : c.removedAtStart)) expected.push_back(c.name);
     }
-    if (!c.removed) expected.push_back(c.name);
+    std::sort(expected.begin(), expected.end());
+    if (cleaner == Cleaner::save) {
+      ProfileFile profile;
+      fill(profile, 'p', 5);
+      ASSERT_TRUE(profile.saveAs(folder.widePath("p.xml")));
+    } else {
+      ProfileFile::removeLeftoversOfDeadSaves(kpl_test::wide(folder.path().u8string()));
+    }
+    std::vector<std::string> actual = folder.entries();
+    std::sort(actual.begin(), actual.end());
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(kpl_test::readBytes(folder.file("outside")), "kept");
   }
-  std::sort(expected.begin(), expected.end());
-  ProfileFile profile;
-  fill(profile, 'p', 5);
-  ASSERT_TRUE(profile.saveAs(folder.widePath("p.xml")));
-  std::vector<std::string> actual = folder.entries();
-  std::sort(actual.begin(), actual.end());
-  EXPECT_EQ(actual, expected);
-  EXPECT_EQ(kpl_test::readBytes(folder.file("outside")), "kept");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process_support.h"
 #include "file_test_support.h"
 #include "kpl/file_kpl.h"
 #include "kpl/memorystream_kpl.h"
@@ -172,13 +173,41 @@ TEST(Stream, WriteIntHandsTheFourBytesInMachineOrder) {
   EXPECT_EQ(std::memcmp(memory.written().data(), &value, 4), 0);
 }
 
+// A child whose files may not grow past a few kilobytes stands for a full disk.
 TEST(Stream, WriteErrorStopsTheTextAndSetsTheErrorFlag) {
-  File file;
-  ASSERT_TRUE(file.open(u"/dev/full", BaseStream::c_write, BaseStream::c_utf8));
-  // More than the C library buffers, so a write reaches the full device.
-  EXPECT_FALSE(file.writeText(String(64 * 1024, u'a')));
-  EXPECT_TRUE(file.isError());
-  EXPECT_FALSE(file.writeText(u"more"));
+  TempFolder folder;
+  const String path = folder.widePath("full.xml");
+  const int result = kpl_test::exitCodeInChild([&] {
+    kpl_test::limitFileSize(4096);
+    File file;
+    if (!file.open(path, BaseStream::c_write, BaseStream::c_utf8)) return 3;
+    // More than the C library buffers, so a write reaches the limit.
+    const bool wroteBig = file.writeText(String(64 * 1024, u'a'));
+    const bool flagged = file.isError();
+    const bool wroteMore = file.writeText(u"more");
+    return !wroteBig && flagged && !wroteMore ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+}
+
+TEST(File, ReadingStopsWithAnErrorPastTheLimit) {
+  TempFolder folder;
+  kpl_test::writeBytes(folder.file("lines"), std::string(1000, 'a') + "\n" + std::string(1000, 'b') + "\n");
+  const struct {
+    std::uint64_t limit;
+    int linesRead;
+  } cases[] = {{2002, 2}, {2001, 1}, {1001, 1}, {1000, 0}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    File file;
+    ASSERT_TRUE(file.open(folder.widePath("lines"), BaseStream::c_read, BaseStream::c_utf8));
+    file.limitReading(c.limit);
+    String line;
+    int lines = 0;
+    while (file.readLine(line)) ++lines;
+    EXPECT_EQ(lines, c.linesRead);
+    EXPECT_EQ(file.isError(), c.linesRead < 2);
+  }
 }
 
 // ---- opening -------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -194,8 +195,9 @@ TEST_F(CodePage, RefusedConversionsGiveEmptyResultsAndOneLogLine) {
 // Expected texts of numeric conversions come from the C library itself.
 template <typename T>
 std::u16string printed(const char* pattern, T value) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, pattern, value);
+  std::string buffer(static_cast<std::size_t>(std::snprintf(nullptr, 0, pattern, value)) + 1, '\0');
+  std::snprintf(buffer.data(), buffer.size(), pattern, value);
+  buffer.pop_back();
   return ascii(buffer);
 }
 
@@ -224,11 +226,83 @@ TEST(WideFormat, ConversionTable) {
       {StringC::format(u"%p", static_cast<void*>(&stored)), printed("%p", static_cast<void*>(&stored))},
       {StringC::format(u"100%% %s", static_cast<const char16_t*>(nullptr)), u"100% (null)"},
       {StringC::format(u"a%nb", &stored), u"ab"},
-      {StringC::format(u"%y|%5"), u"%y|%5"},
       {StringC::format(u"%s", u""), u""},
   };
   for (const auto& c : cases) EXPECT_EQ(wide(c.actual), c.expected);
   EXPECT_EQ(stored, 12345);  // %n never writes
+}
+
+// The same pattern, wide and narrow, gives what snprintf gives.
+template <typename T, std::size_t count>
+void expectLikeSnprintf(const char* const (&patterns)[count], T value) {
+  for (const char* pattern : patterns) {
+    EXPECT_EQ(wide(StringC::format(ascii(pattern).c_str(), value)), printed(pattern, value)) << pattern;
+  }
+}
+
+TEST(WideFormat, AcceptedFormsFollowSnprintf) {
+  const char* const ints[] = {"%d",   "%i",  "%5d",  "%-5d|", "%05d",   "%+d",    "% d",     "%.3d",
+                              "%.0d", "%'d", "%hhd", "%hd",   "%u",     "%hhu",   "%x",      "%#x",
+                              "%#X",  "%#o", "%hhx", "%.d",   "%+ 07d", "%4096d", "%-#8.3x|"};
+  expectLikeSnprintf(ints, -1234);
+  expectLikeSnprintf(ints, 0);
+  const char* const longs[] = {"%ld", "%lu", "%lx", "%-12ld|", "%+ld"};
+  expectLikeSnprintf(longs, -7L);
+  const char* const longLongs[] = {"%lld", "%llu", "%llX", "%020lld", "%'lld"};
+  expectLikeSnprintf(longLongs, -9000000000LL);
+  const char* const sizes[] = {"%zu", "%zx", "%zd"};
+  expectLikeSnprintf(sizes, std::size_t{12345});
+  const char* const maxInts[] = {"%jd", "%ju", "%jx"};
+  expectLikeSnprintf(maxInts, std::intmax_t{-42});
+  const char* const differences[] = {"%td", "%tx"};
+  expectLikeSnprintf(differences, std::ptrdiff_t{-3});
+  const char* const doubles[] = {"%f",      "%F",   "%e",     "%E",       "%g",     "%G",  "%a",
+                                 "%A",      "%.2f", "%lf",    "%+g",      "% f",    "%#g", "%#.0f",
+                                 "%010.2f", "%'f",  "%10.3f", "%-10.1e|", "%.4096f"};
+  expectLikeSnprintf(doubles, -1234.5678);
+  const char* const longDoubles[] = {"%Lf", "%Le", "%Lg", "%La", "%12.4Lf"};
+  expectLikeSnprintf(longDoubles, 1.5L);
+  int object = 0;
+  const char* const pointers[] = {"%p", "%20p", "%-20p|"};
+  expectLikeSnprintf(pointers, static_cast<void*>(&object));
+}
+
+// A directive the C library does not take ends the output there; nothing
+// after it is read, so no later conversion takes a wrong argument.
+TEST(WideFormat, RefusedDirectivesEndTheOutput) {
+  int stored = 0;
+  const struct {
+    const char* name;
+    String actual;
+    std::u16string expected;
+  } cases[] = {
+      {"L is for floating point only", StringC::format(u"a%Ld|%d", 5, 6), u"a"},
+      {"q is no length modifier", StringC::format(u"a%qd|%s", 5LL, u"x"), u"a"},
+      {"hh with floating point", StringC::format(u"a%hhf", 1.0), u"a"},
+      {"L with a string", StringC::format(u"a%Ls", u"x"), u"a"},
+      {"l with a pointer", StringC::format(u"a%lp", static_cast<void*>(&stored)), u"a"},
+      {"two length modifiers", StringC::format(u"a%lhd", 1), u"a"},
+      {"three l", StringC::format(u"a%llld", 1LL), u"a"},
+      {"width above the cap", StringC::format(u"a%400000000s", u"x"), u"a"},
+      {"width one above the cap", StringC::format(u"a%4097d", 1), u"a"},
+      {"precision above the cap", StringC::format(u"a%.4097d", 1), u"a"},
+      {"width argument above the cap", StringC::format(u"a%*d|%d", 4097, 1, 2), u"a"},
+      {"most negative width argument", StringC::format(u"a%*d", INT_MIN, 1), u"a"},
+      {"precision argument above the cap", StringC::format(u"a%.*f", 100000, 1.0), u"a"},
+      {"positional argument", StringC::format(u"a%1$d", 1), u"a"},
+      {"unknown conversion", StringC::format(u"a%y|%d", 1), u"a"},
+      {"non-ASCII conversion", StringC::format(u"a%字|%d", 1), u"a"},
+      {"cut off by the end", StringC::format(u"a%5"), u"a"},
+      {"a lone percent sign at the end", StringC::format(u"a%"), u"a"},
+      {"# with a decimal", StringC::format(u"a%#d", 1), u"a"},
+      {"0 with a string", StringC::format(u"a%05s", u"x"), u"a"},
+      {"precision with a character", StringC::format(u"a%.3c", u'x'), u"a"},
+      {"grouping with hexadecimal", StringC::format(u"a%'x", 1u), u"a"},
+      {"a width on %%", StringC::format(u"a%5%"), u"a"},
+      {"a width on %n", StringC::format(u"a%5n", &stored), u"a"},
+      {"after accepted ones", StringC::format(u"%d-%s-%Ld-%d", 1, u"two", 3, 4), u"1-two-"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wide(c.actual), c.expected) << c.name;
 }
 
 TEST(WideFormat, RetriesUntilTheOutputFits) {

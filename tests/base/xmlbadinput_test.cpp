@@ -5,6 +5,7 @@
 #include <string>
 
 #include "file_test_support.h"
+#include "kpl/file_kpl.h"
 #include "kpl/profilefile_kpl.h"
 #include "xml_test_dump.h"
 
@@ -51,13 +52,17 @@ std::string deepNesting(int depth) {
   return bytes;
 }
 
+// Long lines that a profile may still have.
+constexpr std::size_t c_nearlyTheCap = ProfileFile::c_maxFileSize - 1000;
+
 const BadInput c_badInputs[] = {
     {"garbage", "hello world\r\nthis is no xml\r\n", "<none>"},
     {"binary data", randomBytes(64 * 1024), "<none>"},
     {"zero bytes", std::string(1000, '\0'), "<none>"},
-    {"a 1 MB line of one word", c_declaration + "<profile>" + std::string(1 << 20, 'w'), "profile"},
-    {"a 1 MB line of symbols", std::string(1 << 20, '<'), "<none>"},
-    {"a 1 MB unclosed attribute", c_declaration + "<profile k='" + std::string(1 << 20, 'v'), "profile"},
+    {"a long line of one word", c_declaration + "<profile>" + std::string(c_nearlyTheCap, 'w'), "profile"},
+    {"a long line of symbols", std::string(c_nearlyTheCap, '<'), "<none>"},
+    {"a long unclosed attribute", c_declaration + "<profile k='" + std::string(c_nearlyTheCap, 'v'),
+     "profile"},
     {"deep nesting", deepNesting(300000), "n"},
     {"utf-16 of odd length", utf16(c_settings) + "x", "<none>"},
     {"byte-order mark", "\xef\xbb\xbf" + c_settings, "<none>"},
@@ -94,16 +99,8 @@ TEST(BadFile, EveryTruncationFailsUntilTheRootIsClosed) {
   }
 }
 
-TEST(BadFile, AOneMegabyteValueLoads) {
-  TempFolder folder;
-  const std::string value(1 << 20, 'v');
-  kpl_test::writeBytes(folder.file("big.xml"), c_declaration + "<profile><k>" + value + "</k></profile>");
-  ProfileFile profile;
-  ASSERT_TRUE(profile.load(folder.widePath("big.xml")));
-  EXPECT_EQ(profile.getValue(u"", u"k", u"").length(), value.size());
-}
-
-// An unclosed comment makes the reader go through the whole file.
+// An unclosed comment makes the reader go through the whole file; a reader
+// of its own, as a profile does not take a file this big.
 TEST(BadFile, HundredMegabytes) {
   TempFolder folder;
   // Long lines of few tokens keep the test quick under the sanitizers too.
@@ -116,12 +113,13 @@ TEST(BadFile, HundredMegabytes) {
     for (int i = 0; i < 1000; ++i) block += line;
     for (std::size_t i = 0; i < lineCount / 1000; ++i) out << block;
   }
-  ProfileFile profile;
-  EXPECT_FALSE(profile.load(folder.widePath("huge.xml")));
+  kpl::File file;
+  ASSERT_TRUE(file.open(folder.widePath("huge.xml"), kpl::BaseStream::c_read, kpl::BaseStream::c_utf8));
+  kpl::Xml document;
+  EXPECT_FALSE(document.load(file));
   const std::size_t lines = 3 + lineCount / 1000 * 1000;
-  EXPECT_EQ(utf8(profile.document().lastError()),
-            "line[" + std::to_string(lines) + "],pos[1]:int16[],format err\n");
-  EXPECT_EQ(kpl_test::dump(profile.document().root()), "profile");
+  EXPECT_EQ(utf8(document.lastError()), "line[" + std::to_string(lines) + "],pos[1]:int16[],format err\n");
+  EXPECT_EQ(kpl_test::dump(document.root()), "profile");
 }
 
 }  // namespace

@@ -56,11 +56,12 @@ bool isDigits(const std::string& text) {
 }
 
 // The process id in a temporary's name "<name>.tmp<pid>-<n>", or 0 when the
-// entry is not one of ours for that name.
+// entry is not one of ours: for that name, or for any name when name is empty.
 pid_t temporaryOwner(const std::string& entry, const std::string& name) {
-  const std::string prefix = name + c_temporaryMark;
-  if (entry.compare(0, prefix.size(), prefix) != 0) return 0;
-  const std::string rest = entry.substr(prefix.size());
+  const std::size_t mark = entry.rfind(c_temporaryMark);
+  if (mark == std::string::npos || mark == 0) return 0;
+  if (!name.empty() && entry.compare(0, mark, name) != 0) return 0;
+  const std::string rest = entry.substr(mark + sizeof c_temporaryMark - 1);
   const std::size_t dash = rest.find('-');
   if (dash == std::string::npos || !isDigits(rest.substr(0, dash)) || !isDigits(rest.substr(dash + 1)))
     return 0;
@@ -70,13 +71,12 @@ pid_t temporaryOwner(const std::string& entry, const std::string& name) {
 
 bool isDeadProcess(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
-// Removes what saves of target that died midway left behind: our own files of
-// our own name pattern, from processes that are gone or old enough that no
-// save can still be writing them.
-void removeStaleTemporaries(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  DIR* folder = ::opendir(folderOf(target).c_str());
+// Removes from folder what saves that died midway left behind: our own
+// regular files of our own name pattern (for name, or any when empty), from
+// processes that are gone, or when staleAfter is not 0 old enough that no
+// save can still be writing them. Links are never followed.
+void removeTemporaries(const std::string& folderPath, const std::string& name, std::time_t staleAfter) {
+  DIR* folder = ::opendir(folderPath.c_str());
   if (folder == nullptr) return;
   const int folderFd = ::dirfd(folder);
   const std::time_t now = std::time(nullptr);
@@ -86,7 +86,7 @@ void removeStaleTemporaries(const std::string& target) {
     struct stat info {};
     if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
-    const bool old = now - info.st_mtime > c_staleAfterSeconds;
+    const bool old = staleAfter != 0 && now - info.st_mtime > staleAfter;
     if (old || isDeadProcess(owner)) ::unlinkat(folderFd, entry->d_name, 0);
   }
   ::closedir(folder);
@@ -110,11 +110,50 @@ namespace {
 // A path with a zero byte would name a different, shorter path.
 bool isUsable(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
 
+// The open flags of a C library mode; -1 for a mode we do not use.
+int openFlags(const std::string& mode) {
+  if (mode == "rb") return O_RDONLY;
+  if (mode == "wb") return O_WRONLY | O_CREAT;
+  if (mode == "r+b") return O_RDWR;
+  return -1;
+}
+
+bool refuse(int fd, int reason) {
+  ::close(fd);
+  errno = reason;
+  return false;
+}
+
+// fd must name a regular file; then it blocks again as a stream expects and,
+// for "wb", is emptied.
+bool acceptRegular(int fd, const std::string& mode) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return refuse(fd, errno);
+  if (!S_ISREG(info.st_mode)) return refuse(fd, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) return refuse(fd, errno);
+  if (mode == "wb" && ::ftruncate(fd, 0) != 0) return refuse(fd, errno);
+  return true;
+}
+
 }  // namespace
 
 std::FILE* openFile(const std::string& path, const char* mode) {
-  return isUsable(path) ? std::fopen(path.c_str(), mode) : nullptr;
+  const int flags = openFlags(mode);
+  if (!isUsable(path) || flags < 0) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; the type is checked
+  // on what was opened, so no other file can take its place in between.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0 || !acceptRegular(fd, mode)) return nullptr;
+  std::FILE* file = ::fdopen(fd, mode);
+  if (file == nullptr) refuse(fd, errno);
+  return file;
 }
+
+void removeLeftoversOfDeadSaves(const std::string& folder) { removeTemporaries(folder, std::string(), 0); }
 
 bool replaceFile(const std::string& path, const void* data, std::size_t size) {
   if (!isUsable(path)) {
@@ -135,7 +174,9 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size) {
     target = resolved;
   }
   const mode_t mode = exists ? (old.st_mode & 07777) : 0666;
-  removeStaleTemporaries(target);
+  const std::size_t slash = target.rfind('/');
+  removeTemporaries(folderOf(target), slash == std::string::npos ? target : target.substr(slash + 1),
+                    c_staleAfterSeconds);
   std::string temporary;
   const int fd = createTemporary(target, mode, temporary);
   if (fd < 0) return false;
