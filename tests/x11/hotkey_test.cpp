@@ -101,7 +101,7 @@ TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoop) {
   char name[] = "test_x11";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
-  std::unique_ptr<ui::x11::QtX11Desktop> desktop = ui::x11::QtX11Desktop::open();
+  std::unique_ptr<platform::qt_x11::QtX11Desktop> desktop = platform::qt_x11::QtX11Desktop::open();
   ASSERT_NE(desktop, nullptr);
   std::vector<int> pressed;
   ASSERT_TRUE(desktop->registerHotkey(5, c_modControl | c_modAlt, 'U', [&](int id) {

@@ -4,14 +4,12 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include "create_desktop_services.h"
-
-namespace ui::x11 {
+namespace platform::qt_x11 {
 
 std::unique_ptr<QtX11Desktop> QtX11Desktop::open(const char* displayName) {
   Display* display = XOpenDisplay(displayName);
   if (!display) return nullptr;
-  return std::unique_ptr<QtX11Desktop>(new QtX11Desktop(display));
+  return std::make_unique<QtX11Desktop>(display);
 }
 
 QtX11Desktop::QtX11Desktop(Display* display)
@@ -33,10 +31,4 @@ void QtX11Desktop::processQueued() {
   processEvents();
 }
 
-}  // namespace ui::x11
-
-namespace ui {
-
-std::unique_ptr<DesktopServices> createX11DesktopServices() { return x11::QtX11Desktop::open(); }
-
-}  // namespace ui
+}  // namespace platform::qt_x11
