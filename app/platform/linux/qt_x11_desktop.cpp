@@ -6,12 +6,6 @@
 
 namespace platform::qt_x11 {
 
-std::unique_ptr<QtX11Desktop> QtX11Desktop::open(const char* displayName) {
-  Display* display = XOpenDisplay(displayName);
-  if (!display) return nullptr;
-  return std::make_unique<QtX11Desktop>(display);
-}
-
 QtX11Desktop::QtX11Desktop(Display* display)
     : X11Desktop(display), m_notifier(connectionFd(), QSocketNotifier::Read) {
   connect(&m_notifier, &QSocketNotifier::activated, this, [this] { processEvents(); });

@@ -13,9 +13,8 @@ namespace platform::qt_x11 {
 
 class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
  public:
-  // Null when the display cannot be opened.
-  static std::unique_ptr<QtX11Desktop> open(const char* displayName = nullptr);
-  // Takes over the connection. Both need the application object.
+  // Takes over the open connection; needs the application object alive for
+  // as long as it lives.
   explicit QtX11Desktop(Display* display);
 
  private:

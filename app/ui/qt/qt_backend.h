@@ -1,7 +1,7 @@
 #pragma once
 // The Qt 6 Widgets back end of the dialog framework. It owns the
-// QApplication; create it first thing in main() and install it with
-// ui::setBackend. Posted messages travel as Qt events, so they are delivered
+// QApplication, so it comes first (the platform's factory makes it) and is
+// installed with ui::setBackend. Posted messages travel as Qt events, so they are delivered
 // by the event loop (or a modal loop) after the current handler returns.
 
 #include <QApplication>
