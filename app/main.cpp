@@ -1,37 +1,25 @@
-// The tray program: the Qt back end and the X11 desktop services under the
-// application object, then the event loop until Exit.
+// The tray program: its platform's toolkit back end and desktop services under
+// the application object, then the event loop until Exit.
 
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
-#include "create_desktop_services.h"
-#include "create_qt_backend.h"
 #include "kpltoolapp.h"
+#include "platform/create_desktop.h"
 #include "soundinstance.h"
-#include "ui/backend.h"
 
 int main(int argc, char** argv) {
   // The code-page conversions follow the user's locale.
   std::setlocale(LC_ALL, "");
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    std::fputs("quillrest: no X display (DISPLAY is not set); start it inside a desktop session\n", stderr);
-    return 1;
-  }
-
   int exitCode = 0;
   {
-    const std::unique_ptr<ui::Backend> backend = ui::createQtBackend(argc, argv);
-    if (backend == nullptr) {
-      std::fprintf(stderr, "quillrest: cannot open the X display \"%s\"; start it inside a desktop session\n",
-                   display);
+    const platform::Desktop desktop = platform::createDesktop(argc, argv);
+    if (desktop.backend == nullptr) {
+      std::fprintf(stderr, "quillrest: %s; start it inside a desktop session\n", desktop.error.c_str());
       return 1;
     }
-    const std::unique_ptr<ui::DesktopServices> desktop = ui::createX11DesktopServices();
-    ui::setBackend(backend.get());
-    ui::setDesktopServices(desktop.get());
+    ui::setBackend(desktop.backend.get());
+    ui::setDesktopServices(desktop.services.get());
     exitCode = theApp().run();
     ui::setDesktopServices(nullptr);
     ui::setBackend(nullptr);

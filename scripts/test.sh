@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and tests every preset.
+# Checks the layers' includes, installs what is missing, then builds and tests
+# every preset.
 # Usage: scripts/test.sh [PRESET...]   (default: default asan debug)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/check-layers.sh
 bash scripts/install-deps.sh
 
 presets=("$@")

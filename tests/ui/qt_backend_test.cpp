@@ -27,6 +27,7 @@
 #include "resources/main_window_resources.h"
 #include "termination_signals.h"
 #include "ui/data_exchange.h"
+#include "ui/desktop_services.h"
 #include "ui/dialog.h"
 #include "ui/dialog_units.h"
 #include "ui/message_box.h"

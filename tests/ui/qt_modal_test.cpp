@@ -24,6 +24,7 @@
 #include "resources/rest_window_resources.h"
 #include "resources/settings_about_resources.h"
 #include "settingdlg.h"
+#include "ui/desktop_services.h"
 #include "ui/dialog.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "support/child_process.h"
 #include "support/wait_until.h"
-#include "ui/desktop_services.h"
+#include "ui/geometry.h"
 
 namespace x11test {
 

@@ -101,15 +101,16 @@ TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoop) {
   char name[] = "test_x11";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
-  std::unique_ptr<ui::x11::QtX11Desktop> desktop = ui::x11::QtX11Desktop::open();
-  ASSERT_NE(desktop, nullptr);
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  platform::qt_x11::QtX11Desktop desktop(display);
   std::vector<int> pressed;
-  ASSERT_TRUE(desktop->registerHotkey(5, c_modControl | c_modAlt, 'U', [&](int id) {
+  ASSERT_TRUE(desktop.registerHotkey(5, c_modControl | c_modAlt, 'U', [&](int id) {
     pressed.push_back(id);
     app.quit();
   }));
   bool fullScreenReported = false;
-  desktop->watchFullScreen([&](bool) { fullScreenReported = true; });
+  desktop.watchFullScreen([&](bool) { fullScreenReported = true; });
 
   press("ctrl+alt+u");
   QTimer::singleShot(5000, &app, &QCoreApplication::quit);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "qt_backend.h"
+#include "qt_x11_backend.h"
 
 int main(int argc, char** argv) {
   setenv("LANG", "C.UTF-8", 1);
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   qputenv("QT_QPA_PLATFORM", "xcb");
-  ui::qt::QtBackend backend(argc, argv);
+  platform::qt_x11::QtX11Backend backend(argc, argv);
   ui::setBackend(&backend);
   const int result = RUN_ALL_TESTS();
   ui::setBackend(nullptr);

@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "qt_desktop_fixture.h"
+#include "ui/desktop_services.h"
 
 namespace x11test {
 namespace {

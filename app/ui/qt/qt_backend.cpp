@@ -18,7 +18,6 @@
 #include "qt_tray.h"
 #include "qt_window.h"
 #include "termination_signals.h"
-#include "tray_host_watch.h"
 
 // The icons live in this static library; nothing else would pull them in.
 static void initIconResources() { Q_INIT_RESOURCE(icons); }
@@ -84,7 +83,6 @@ QtBackend::QtBackend(int& argc, char** argv)
   // The program lives in the tray: hiding or closing its last window must not end it.
   QApplication::setQuitOnLastWindowClosed(false);
   initIconResources();
-  m_trayHostWatch = std::make_unique<TrayHostWatch>(*this);
   m_terminationSignals = std::make_unique<TerminationSignals>([this] {
     if (!m_terminationHandler) {
       quit(0);

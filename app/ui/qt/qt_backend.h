@@ -1,7 +1,7 @@
 #pragma once
 // The Qt 6 Widgets back end of the dialog framework. It owns the
-// QApplication; create it first thing in main() and install it with
-// ui::setBackend. Posted messages travel as Qt events, so they are delivered
+// QApplication, so it comes first (the platform's factory makes it) and is
+// installed with ui::setBackend. Posted messages travel as Qt events, so they are delivered
 // by the event loop (or a modal loop) after the current handler returns.
 
 #include <QApplication>
@@ -18,7 +18,6 @@ namespace ui::qt {
 
 class QtTrayIcon;
 class TerminationSignals;
-class TrayHostWatch;
 
 class QtBackend : public Backend {
  public:
@@ -39,7 +38,8 @@ class QtBackend : public Backend {
   InputGrabs& grabs() { return m_grabs; }
   TimerPhase& timerPhase() { return m_timerPhase; }
 
-  // Tray icons hear of a (re)started tray host through these.
+  // Tray icons hear of a (re)started tray host through these: the platform
+  // adapter, which sees the window system's own messages, announces it.
   void addTray(QtTrayIcon* tray);
   void removeTray(QtTrayIcon* tray);
   void announceTrayHost();
@@ -62,7 +62,6 @@ class QtBackend : public Backend {
 
   QApplication m_app;
   std::unique_ptr<Dispatcher> m_dispatcher;
-  std::unique_ptr<TrayHostWatch> m_trayHostWatch;
   std::unique_ptr<TerminationSignals> m_terminationSignals;
   std::function<void()> m_terminationHandler;
   MessageBoxHook m_messageBoxHook;

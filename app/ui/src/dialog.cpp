@@ -4,6 +4,7 @@
 #include "kpl/log_kpl.h"
 #include "ui/application.h"
 #include "ui/data_exchange.h"
+#include "ui/desktop_services.h"
 #include "ui/painter.h"
 
 namespace ui {

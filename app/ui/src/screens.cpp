@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/backend.h"
+#include "ui/desktop_services.h"
 
 namespace ui {
 

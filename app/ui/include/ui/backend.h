@@ -163,6 +163,8 @@ class Backend {
 void setBackend(Backend* backend);
 Backend* currentBackend();
 
+class DesktopServices;
+
 // The installed desktop services (not owned); null until installed. Dialogs
 // register their global hotkeys there.
 void setDesktopServices(DesktopServices* services);

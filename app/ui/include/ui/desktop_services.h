@@ -2,9 +2,10 @@
 // What the program's windows ask of the desktop beyond their own windows:
 // screens, other programs' windows, the panels, display power, a global
 // hotkey, news of a full-screen program in front, a beep and the clocks.
-// Toolkit-free: the X11 back end implements it in app/ui/x11/, tests use
-// fakes. Every callback runs on the user-interface thread, from the event
-// loop, never from inside the call that registered it.
+// Toolkit-free: the X11 desktop services implement it in app/platform/x11/
+// (later app/platform/win32/), tests use fakes. Every callback runs on the
+// user-interface thread, from the event loop, never from inside the call that
+// registered it.
 
 #include <cstdint>
 #include <functional>
@@ -13,24 +14,9 @@
 #include <vector>
 
 #include "kpl/types_kpl.h"
+#include "ui/geometry.h"
 
 namespace ui {
-
-// A rectangle in desktop pixels; right and bottom are one past the edge.
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
-  bool isEmpty() const { return right <= left || bottom <= top; }
-  bool operator==(const Rect& other) const {
-    return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
-  }
-  bool operator!=(const Rect& other) const { return !(*this == other); }
-};
 
 // A top-level window of any program on the desktop; 0 is none.
 using WindowId = std::uint64_t;

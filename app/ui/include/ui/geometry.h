@@ -1,12 +1,26 @@
 #pragma once
-// Points, sizes and colours of the dialog framework. Rect (desktop pixels,
-// right and bottom one past the edge) is shared with the desktop services.
+// Points, sizes, rectangles and colours, shared by the dialog framework and
+// the desktop services.
 
 #include <cstdint>
 
-#include "ui/desktop_services.h"
-
 namespace ui {
+
+// A rectangle in desktop pixels; right and bottom are one past the edge.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool isEmpty() const { return right <= left || bottom <= top; }
+  bool operator==(const Rect& other) const {
+    return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+  }
+  bool operator!=(const Rect& other) const { return !(*this == other); }
+};
 
 struct Point {
   int x = 0;

@@ -4,15 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include "create_desktop_services.h"
-
-namespace ui::x11 {
-
-std::unique_ptr<QtX11Desktop> QtX11Desktop::open(const char* displayName) {
-  Display* display = XOpenDisplay(displayName);
-  if (!display) return nullptr;
-  return std::unique_ptr<QtX11Desktop>(new QtX11Desktop(display));
-}
+namespace platform::qt_x11 {
 
 QtX11Desktop::QtX11Desktop(Display* display)
     : X11Desktop(display), m_notifier(connectionFd(), QSocketNotifier::Read) {
@@ -33,10 +25,4 @@ void QtX11Desktop::processQueued() {
   processEvents();
 }
 
-}  // namespace ui::x11
-
-namespace ui {
-
-std::unique_ptr<DesktopServices> createX11DesktopServices() { return x11::QtX11Desktop::open(); }
-
-}  // namespace ui
+}  // namespace platform::qt_x11

@@ -9,14 +9,15 @@
 
 #include "x11_desktop.h"
 
-namespace ui::x11 {
+namespace platform::qt_x11 {
 
-class QtX11Desktop final : public QObject, public X11Desktop {
+class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
  public:
-  static std::unique_ptr<QtX11Desktop> open(const char* displayName = nullptr);
+  // Takes over the open connection; needs the application object alive for
+  // as long as it lives.
+  explicit QtX11Desktop(Display* display);
 
  private:
-  explicit QtX11Desktop(Display* display);
   void scheduleIfPending();
   void processQueued();
 
@@ -24,4 +25,4 @@ class QtX11Desktop final : public QObject, public X11Desktop {
   bool m_scheduled = false;
 };
 
-}  // namespace ui::x11
+}  // namespace platform::qt_x11

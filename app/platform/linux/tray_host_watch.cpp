@@ -6,10 +6,7 @@
 
 #include "qt_backend.h"
 
-// X headers after Qt's.
-#include <xcb/xcb.h>
-
-namespace ui::qt {
+namespace platform::qt_x11 {
 namespace {
 
 std::uint32_t internAtom(xcb_connection_t* connection, const char* name) {
@@ -24,10 +21,7 @@ std::uint32_t internAtom(xcb_connection_t* connection, const char* name) {
 
 }  // namespace
 
-TrayHostWatch::TrayHostWatch(QtBackend& backend) : m_backend(backend) {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-  if (connection == nullptr) return;  // not on X11 (offscreen, Wayland)
+TrayHostWatch::TrayHostWatch(ui::qt::QtBackend& backend, xcb_connection_t* connection) : m_backend(backend) {
   m_managerAtom = internAtom(connection, "MANAGER");
   m_trayAtom = internAtom(connection, "_NET_SYSTEM_TRAY_S0");
   qApp->installNativeEventFilter(this);
@@ -49,4 +43,4 @@ bool TrayHostWatch::nativeEventFilter(const QByteArray& eventType, void* message
   return false;
 }
 
-}  // namespace ui::qt
+}  // namespace platform::qt_x11
