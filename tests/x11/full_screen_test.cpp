@@ -133,5 +133,56 @@ TEST_F(FullScreenTest, StopsReportingWhenTheWatchStops) {
   EXPECT_TRUE(staysQuiet());
 }
 
+// The services on a connection the test opened, so that it can look at that connection's event masks.
+class DesktopOn : public ui::x11::X11Desktop {
+ public:
+  explicit DesktopOn(Display* display) : X11Desktop(display) {}
+};
+
+long eventMask(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  return attributes.your_event_mask;
+}
+
+TEST(FullScreenMaskTest, OtherSelectionsOnTheSameWindowsSurviveTheWatch) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr) << "no X display: run under with-desktop.sh";
+  const Window root = DefaultRootWindow(display);
+  // Another part of the services listening on the root.
+  XSelectInput(display, root, SubstructureNotifyMask);
+  DesktopOn desktop(display);
+  DesktopProbe probe;
+  desktop.watchFullScreen([](bool) {});
+  EXPECT_EQ(eventMask(display, root), SubstructureNotifyMask | PropertyChangeMask)
+      << "added to, not replaced";
+
+  DesktopProbe::WindowSpec spec;
+  spec.netWmName = "Watched";
+  spec.pid = getppid();
+  const Window watched = probe.createWindow(spec);
+  spec.netWmName = "Next";
+  const Window next = probe.createWindow(spec);
+  constexpr long c_othersMask = ExposureMask | PropertyChangeMask;
+  XSelectInput(display, watched, c_othersMask);
+  const auto tracks = [&](Window window, bool tracked) {
+    return waitUntil([&] {
+      desktop.processEvents();
+      return ((eventMask(display, window) & StructureNotifyMask) != 0) == tracked;
+    });
+  };
+  probe.activate(watched);
+  ASSERT_TRUE(tracks(watched, true)) << "the watch follows the active window";
+  EXPECT_EQ(eventMask(display, watched), c_othersMask | StructureNotifyMask);
+  probe.activate(next);
+  ASSERT_TRUE(tracks(watched, false)) << "and lets go of it when another comes to the front";
+  EXPECT_EQ(eventMask(display, watched), c_othersMask) << "the bits it found there stay";
+
+  desktop.watchFullScreen(nullptr);
+  EXPECT_EQ(eventMask(display, root), SubstructureNotifyMask | PropertyChangeMask)
+      << "the window titles still need the root's property changes";
+  EXPECT_EQ(eventMask(display, next) & StructureNotifyMask, 0) << "nothing is tracked once the watch stops";
+}
+
 }  // namespace
 }  // namespace x11test

@@ -11,6 +11,7 @@
 #include "pulse_tone.h"
 #include "utf8_text.h"
 #include "x_error_trap.h"
+#include "x_event_mask.h"
 
 namespace ui::x11 {
 
@@ -48,8 +49,8 @@ X11Desktop::X11Desktop(Display* display)
       m_power(display, X11DisplayPower::detect(display)),
       m_fullScreen(display, m_root, m_atoms, [this] { return screenRects(); }),
       m_titles(display, m_root, m_atoms) {
-  // The root's property changes feed both the full-screen watch and the window titles.
-  XSelectInput(m_display, m_root, PropertyChangeMask);
+  // The window titles follow the root's client list.
+  addEventMask(m_display, m_root, PropertyChangeMask);
   // An instance that died during a rest left the panels hidden and perhaps the display off.
   if (m_panels.recoverAbandoned()) m_power.setOn(true);
 }
