@@ -42,6 +42,42 @@ TEST_F(HotkeyTest, ArrivesWhateverTheLockKeys) {
   }
 }
 
+TEST_F(HotkeyTest, FollowsChangesOfTheKeyboardMapping) {
+  ASSERT_TRUE(desktop().registerHotkey(7, c_modControl | c_modAlt, 'U', recorder()));
+  struct Case {
+    const char* what;
+    std::vector<std::string> change, undo;
+    const char* lock;  // held on while the hotkey is pressed
+  };
+  const Case cases[] = {
+      {"NumLock moved to mod3",
+       {"-e", "clear mod2", "-e", "add mod3 = Num_Lock"},
+       {"-e", "clear mod3", "-e", "add mod2 = Num_Lock"},
+       "Num_Lock"},
+      {"U and I swapped",
+       {"-e", "keycode 30 = i I", "-e", "keycode 31 = u U"},
+       {"-e", "keycode 30 = u U", "-e", "keycode 31 = i I"},
+       ""},
+  };
+  std::vector<int> expected;
+  for (const Case& c : cases) {
+    const auto xmodmap = [](std::vector<std::string> arguments) {
+      arguments.insert(arguments.begin(), "xmodmap");
+      return runTool(arguments);
+    };
+    ASSERT_EQ(xmodmap(c.change), 0) << c.what;
+    // The server told every client before xmodmap heard back: the news is in our queue.
+    desktop().processEvents();
+    if (*c.lock) press(c.lock);
+    press("ctrl+alt+u");
+    expected.push_back(7);
+    EXPECT_TRUE(pressedBecomes(expected)) << c.what;
+    if (*c.lock) press(c.lock);
+    EXPECT_EQ(xmodmap(c.undo), 0) << c.what;
+    desktop().processEvents();
+  }
+}
+
 TEST_F(HotkeyTest, OtherKeysAndModifiersDoNotCount) {
   ASSERT_TRUE(desktop().registerHotkey(7, c_modControl | c_modAlt, 'U', recorder()));
   ASSERT_TRUE(desktop().registerHotkey(8, c_modShift, '5', recorder()));

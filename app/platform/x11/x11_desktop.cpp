@@ -69,6 +69,9 @@ void X11Desktop::processEvents() {
     XNextEvent(m_display, &event);
     if (event.type == KeyPress) {
       m_hotkeys.dispatch(event.xkey);
+    } else if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      if (event.xmapping.request != MappingPointer) m_hotkeys.remap();
     } else {
       m_titles.noteEvent(event);
       m_fullScreen.noteEvent(event);

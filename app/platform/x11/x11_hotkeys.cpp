@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "kpl/log_kpl.h"
 #include "x_error_trap.h"
 
 namespace ui::x11 {
@@ -61,11 +62,9 @@ bool X11Hotkeys::add(int id, uintc modifiers, char key, HotkeyHandler handler) {
       std::any_of(m_hotkeys.begin(), m_hotkeys.end(), [id](const Hotkey& h) { return h.id == id; });
   if (keycode == 0 || idTaken || !handler) return false;
 
-  Hotkey hotkey{id, keycode, modifierMask(modifiers), std::move(handler)};
+  Hotkey hotkey{id, keysym, keycode, modifierMask(modifiers), std::move(handler)};
   XErrorTrap trap(m_display);
-  for (unsigned int variant : lockVariants()) {
-    XGrabKey(m_display, keycode, hotkey.modifiers | variant, m_root, False, GrabModeAsync, GrabModeAsync);
-  }
+  grab(hotkey);
   if (trap.sync() != Success) {
     // Another client holds at least one variant; drop the variants we did get.
     ungrab(hotkey);
@@ -84,7 +83,27 @@ void X11Hotkeys::remove(int id) {
   XFlush(m_display);
 }
 
+void X11Hotkeys::remap() {
+  XErrorTrap trap(m_display);
+  for (const Hotkey& hotkey : m_hotkeys) ungrab(hotkey);
+  m_numLockMask = findNumLockMask(m_display);
+  for (Hotkey& hotkey : m_hotkeys) {
+    hotkey.keycode = XKeysymToKeycode(m_display, hotkey.keysym);
+    if (hotkey.keycode != 0) grab(hotkey);
+  }
+  // Another client may have taken a variant meanwhile; the hotkey lives on with the others.
+  if (trap.sync() != Success) kpl::writeLog("[WAR][%s]: a hotkey lost a grab", "ui::x11::X11Hotkeys::remap");
+}
+
+void X11Hotkeys::grab(const Hotkey& hotkey) {
+  for (unsigned int variant : lockVariants()) {
+    XGrabKey(m_display, hotkey.keycode, hotkey.modifiers | variant, m_root, False, GrabModeAsync,
+             GrabModeAsync);
+  }
+}
+
 void X11Hotkeys::ungrab(const Hotkey& hotkey) {
+  if (hotkey.keycode == 0) return;  // 0 would be AnyKey
   for (unsigned int variant : lockVariants()) {
     XUngrabKey(m_display, hotkey.keycode, hotkey.modifiers | variant, m_root);
   }
@@ -95,7 +114,8 @@ bool X11Hotkeys::dispatch(const XKeyEvent& event) const {
   // Copy first: a handler may add or remove hotkeys.
   std::vector<Hotkey> matches;
   for (const Hotkey& hotkey : m_hotkeys) {
-    if (hotkey.keycode == event.keycode && hotkey.modifiers == (event.state & relevant)) {
+    if (hotkey.keycode != 0 && hotkey.keycode == event.keycode &&
+        hotkey.modifiers == (event.state & relevant)) {
       matches.push_back(hotkey);
     }
   }
