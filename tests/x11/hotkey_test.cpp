@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
+#include <algorithm>
 
 #include "desktop_fixture.h"
 #include "qt_x11_desktop.h"
@@ -102,10 +104,41 @@ TEST_F(HotkeyTest, ASecondClientIsRefusedUntilTheFirstLetsGo) {
   press("ctrl+alt+u");
   EXPECT_TRUE(waitUntil([&] {
     other->processEvents();
+    other->runPosted();
     return otherPressed == 1;
   }));
-  desktop().processEvents();
+  pumpOnce();
   EXPECT_EQ(m_pressed, std::vector<int>({1})) << "released hotkeys stay silent";
+}
+
+TEST_F(HotkeyTest, AHandlerMayRunANestedLoopThatHandlesXEvents) {
+  int depth = 0;
+  int deepest = 0;
+  // The owner's loop, counting how deep the services' event handling nests.
+  const auto loopOnce = [&] {
+    deepest = std::max(deepest, ++depth);
+    desktop().processEvents();
+    --depth;
+    desktop().runPosted();
+  };
+  std::vector<int> pressed;
+  ASSERT_TRUE(desktop().registerHotkey(4, c_modControl | c_modAlt, 'U', [&](int id) {
+    pressed.push_back(id);
+    if (pressed.size() > 1) return;
+    // A modal dialog's loop: the next press reaches it.
+    press("ctrl+alt+u");
+    EXPECT_TRUE(waitUntil([&] {
+      loopOnce();
+      return pressed.size() == 2;
+    })) << "the next hotkey arrives in the nested loop";
+  }));
+  press("ctrl+alt+u");
+  EXPECT_TRUE(waitUntil([&] {
+    loopOnce();
+    return !pressed.empty();
+  }));
+  EXPECT_EQ(pressed, std::vector<int>({4, 4}));
+  EXPECT_EQ(deepest, 1) << "the handler ran inside the services' event handling";
 }
 
 TEST_F(HotkeyTest, RefusesWhatItCannotGrab) {
@@ -132,7 +165,7 @@ TEST_F(HotkeyTest, RefusesWhatItCannotGrab) {
   EXPECT_TRUE(pressedBecomes({3}));
 }
 
-TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoop) {
+TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoopAndMayRunANestedOne) {
   int argc = 1;
   char name[] = "test_x11";
   char* argv[] = {name, nullptr};
@@ -142,6 +175,12 @@ TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoop) {
   std::vector<int> pressed;
   ASSERT_TRUE(desktop->registerHotkey(5, c_modControl | c_modAlt, 'U', [&](int id) {
     pressed.push_back(id);
+    if (pressed.size() > 1) return;
+    // A modal dialog's loop, which the next press reaches.
+    press("ctrl+alt+u");
+    const QDeadlineTimer deadline(3000);
+    while (pressed.size() < 2 && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     app.quit();
   }));
   bool fullScreenReported = false;
@@ -150,7 +189,7 @@ TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoop) {
   press("ctrl+alt+u");
   QTimer::singleShot(5000, &app, &QCoreApplication::quit);
   app.exec();
-  EXPECT_EQ(pressed, std::vector<int>({5}));
+  EXPECT_EQ(pressed, std::vector<int>({5, 5}));
   EXPECT_FALSE(fullScreenReported) << "nothing is full-screen here";
 }
 

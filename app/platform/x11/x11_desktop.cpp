@@ -68,7 +68,7 @@ void X11Desktop::processEvents() {
     XEvent event{};
     XNextEvent(m_display, &event);
     if (event.type == KeyPress) {
-      m_hotkeys.dispatch(event.xkey);
+      for (int id : m_hotkeys.matches(event.xkey)) post([this, id] { m_hotkeys.fire(id); });
     } else if (event.type == MappingNotify) {
       XRefreshKeyboardMapping(&event.xmapping);
       if (event.xmapping.request != MappingPointer) m_hotkeys.remap();
@@ -78,6 +78,17 @@ void X11Desktop::processEvents() {
     }
   }
   m_fullScreen.update();
+}
+
+void X11Desktop::post(std::function<void()> task) { m_posted.push_back(std::move(task)); }
+
+void X11Desktop::runPosted() {
+  // One at a time: a task may run a loop that calls here again.
+  while (!m_posted.empty()) {
+    const std::function<void()> task = std::move(m_posted.front());
+    m_posted.pop_front();
+    task();
+  }
 }
 
 std::vector<Rect> X11Desktop::screenRects() const {

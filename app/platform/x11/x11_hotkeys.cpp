@@ -109,18 +109,24 @@ void X11Hotkeys::ungrab(const Hotkey& hotkey) {
   }
 }
 
-bool X11Hotkeys::dispatch(const XKeyEvent& event) const {
+std::vector<int> X11Hotkeys::matches(const XKeyEvent& event) const {
   const unsigned int relevant = ShiftMask | ControlMask | Mod1Mask;
-  // Copy first: a handler may add or remove hotkeys.
-  std::vector<Hotkey> matches;
+  std::vector<int> ids;
   for (const Hotkey& hotkey : m_hotkeys) {
     if (hotkey.keycode != 0 && hotkey.keycode == event.keycode &&
         hotkey.modifiers == (event.state & relevant)) {
-      matches.push_back(hotkey);
+      ids.push_back(hotkey.id);
     }
   }
-  for (const Hotkey& hotkey : matches) hotkey.handler(hotkey.id);
-  return !matches.empty();
+  return ids;
+}
+
+void X11Hotkeys::fire(int id) const {
+  auto it = std::find_if(m_hotkeys.begin(), m_hotkeys.end(), [id](const Hotkey& h) { return h.id == id; });
+  if (it == m_hotkeys.end()) return;
+  // A copy: the handler may remove its hotkey.
+  const HotkeyHandler handler = it->handler;
+  handler(id);
 }
 
 }  // namespace ui::x11

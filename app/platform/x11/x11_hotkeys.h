@@ -30,8 +30,10 @@ class X11Hotkeys {
   // a MappingNotify and XRefreshKeyboardMapping).
   void remap();
 
-  // Calls the handlers of the hotkeys the event matches; true if there were any.
-  bool dispatch(const XKeyEvent& event) const;
+  // The ids of the hotkeys the key press matches.
+  std::vector<int> matches(const XKeyEvent& event) const;
+  // Calls the handler of the hotkey `id`, if it is still registered.
+  void fire(int id) const;
 
  private:
   struct Hotkey {

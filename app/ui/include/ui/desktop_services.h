@@ -2,9 +2,10 @@
 // What the program's windows ask of the desktop beyond their own windows:
 // screens, other programs' windows, the panels, display power, a global
 // hotkey, news of a full-screen program in front, a beep and the clocks.
-// Toolkit-free: the X11 back end implements it in app/ui/x11/, tests use
-// fakes. Every callback runs on the user-interface thread, from the event
-// loop, never from inside the call that registered it.
+// Toolkit-free: the X11 back end implements it in app/platform/x11/, tests
+// use fakes. Every callback runs on the user-interface thread, from the event
+// loop, never from inside the call that registered it nor from inside the
+// services' own event handling: a handler may run a modal loop.
 
 #include <cstdint>
 #include <functional>
