@@ -3,7 +3,7 @@
 // and before the loop sleeps, events that Xlib has already queued (it reads
 // ahead while waiting for replies) or a deferred judgement are handled on a
 // queued call, so no handler ever runs inside a desktop-services call. Hotkey
-// presses are posted to the same event queue.
+// presses and full-screen reports are posted to the same event queue.
 
 #include <QObject>
 #include <QSocketNotifier>

@@ -183,7 +183,19 @@ bool X11Desktop::registerHotkey(int id, uintc modifiers, char key, HotkeyHandler
 
 void X11Desktop::unregisterHotkey(int id) { m_hotkeys.remove(id); }
 
-void X11Desktop::watchFullScreen(FullScreenHandler handler) { m_fullScreen.watch(std::move(handler)); }
+void X11Desktop::watchFullScreen(FullScreenHandler handler) {
+  // A report still on its way when the watch stops or changes hands is dropped.
+  const std::uint64_t generation = ++m_watchGeneration;
+  if (!handler) {
+    m_fullScreen.watch(nullptr);
+    return;
+  }
+  m_fullScreen.watch([this, generation, handler = std::move(handler)](bool inFront) {
+    post([this, generation, handler, inFront] {
+      if (generation == m_watchGeneration) handler(inFront);
+    });
+  });
+}
 
 void X11Desktop::beep(uintc frequencyHz, uintc durationMs) {
   if (frequencyHz < c_lowestBeepHz || frequencyHz > c_highestBeepHz || durationMs == 0) return;

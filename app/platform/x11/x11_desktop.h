@@ -3,14 +3,15 @@
 // that their event masks, grabs and errors never mix with the toolkit's. The
 // owner feeds events in: when connectionFd() is readable, or when
 // hasPendingWork() says so before the event loop sleeps, it calls
-// processEvents(), which runs the full-screen handler and posts each hotkey
-// press as a task of its own (post()): a hotkey's handler may run a modal
-// loop, which must not find processEvents() still on the stack. Opening
+// processEvents(), which posts each hotkey press and full-screen report as a
+// task of its own (post()): a handler may run a modal loop, which must not
+// find processEvents() still on the stack. Opening
 // the services puts back the panels that an instance which died during a rest
 // left hidden, and switches the display on again.
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -90,6 +91,7 @@ class X11Desktop : public DesktopServices {
   // Asking for titles is const; the cache behind it is not.
   mutable X11WindowTitles m_titles;
   std::deque<std::function<void()>> m_posted;
+  std::uint64_t m_watchGeneration = 0;
 };
 
 }  // namespace ui::x11
