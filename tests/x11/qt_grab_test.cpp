@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 
 #include "qt_desktop_fixture.h"
+#include "ui/message_box.h"
 
 namespace x11test {
 namespace {
@@ -113,6 +116,43 @@ TEST_F(GrabTest, TheQuestionWindowTakesBothGrabsAndTheLockScreenTakesThemBack) {
   EXPECT_TRUE(held()) << "the lock screen holds both again";
   xdotool({"key", "ctrl+alt+u"});
   EXPECT_TRUE(pumpUntil([&] { return m_lock.notes == std::vector<std::string>{"hotkey 8"}; }));
+}
+
+QMessageBox* shownMessageBox() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box != nullptr && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+TEST_F(GrabTest, AMessageBoxOfTheLockScreenTakesBothGrabsAndGivesThemBack) {
+  showLockScreen(m_lock);
+  ASSERT_TRUE(held());
+  const struct {
+    const char* key;
+    int answer;
+  } cases[] = {{"Return", ui::c_idOk}, {"Escape", ui::c_idCancel}};
+  for (const auto& c : cases) {
+    // Runs inside the box's own loop.
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(pumpUntil([&] {
+        QMessageBox* box = shownMessageBox();
+        return box != nullptr && qtBackend().grabs().holder() == box && held();
+      })) << "the box holds both while it runs";
+      xdotool({"key", c.key});
+      if (!pumpUntil([] { return shownMessageBox() == nullptr; }, 3000)) {
+        ADD_FAILURE() << c.key << " did not reach the box";
+        shownMessageBox()->reject();
+      }
+    });
+    EXPECT_EQ(ui::messageBox(&m_lock, u"Save the settings?", u"", ui::c_mbOkCancel | ui::c_mbIconQuestion),
+              c.answer)
+        << c.key;
+    EXPECT_EQ(qtBackend().grabs().holder(), widgetOf(m_lock)) << c.key;
+    EXPECT_TRUE(held()) << "the lock screen holds both again after " << c.key;
+  }
+  EXPECT_TRUE(m_lock.notes.empty()) << "the keys were the box's, not the lock screen's";
 }
 
 TEST_F(GrabTest, AGrabAPopupMenuOfOursReleasedIsTakenOnTheNextRaise) {

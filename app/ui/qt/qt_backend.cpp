@@ -168,6 +168,8 @@ int QtBackend::messageBox(WindowPeer* owner, const MessageBoxRequest& request) {
   }
   // It blocks its owner only; see QtWindowPeer::runModal.
   box.setWindowModality(Qt::WindowModal);
+  GrabWhileShown grab(m_grabs, box);
+  QObject::connect(&box, &QMessageBox::buttonClicked, &grab, &GrabWhileShown::giveBack);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   return clicked != nullptr ? idFor(box.standardButton(clicked)) : c_idCancel;
