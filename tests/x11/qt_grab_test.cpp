@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 
 #include "qt_desktop_fixture.h"
 #include "ui/message_box.h"
@@ -118,6 +119,20 @@ TEST_F(GrabTest, TheQuestionWindowTakesBothGrabsAndTheLockScreenTakesThemBack) {
   EXPECT_TRUE(pumpUntil([&] { return m_lock.notes == std::vector<std::string>{"hotkey 8"}; }));
 }
 
+// The child of the root that holds the window: its frame, or itself when unmanaged.
+Window topLevelOf(Display* display, Window window) {
+  for (;;) {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return None;
+    if (children) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+}
+
 QMessageBox* shownMessageBox() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QMessageBox*>(window);
@@ -140,6 +155,15 @@ TEST_F(GrabTest, AMessageBoxOfTheLockScreenTakesBothGrabsAndGivesThemBack) {
         QMessageBox* box = shownMessageBox();
         return box != nullptr && qtBackend().grabs().holder() == box && held();
       })) << "the box holds both while it runs";
+      const std::vector<Window> stacking = m_probe.rootStacking();
+      const auto level = [&](const QWidget* w) {
+        return std::find(stacking.begin(), stacking.end(),
+                         topLevelOf(m_probe.display(), static_cast<Window>(w->winId()))) -
+               stacking.begin();
+      };
+      if (QMessageBox* box = shownMessageBox()) {
+        EXPECT_GT(level(box), level(widgetOf(m_lock))) << "seen above the lock screen";
+      }
       xdotool({"key", c.key});
       if (!pumpUntil([] { return shownMessageBox() == nullptr; }, 3000)) {
         ADD_FAILURE() << c.key << " did not reach the box";
