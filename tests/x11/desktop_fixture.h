@@ -19,12 +19,17 @@ class DesktopTest : public ::testing::Test {
 
   ui::x11::X11Desktop& desktop() { return *m_desktop; }
 
+  // What the owner's event loop does each time round: the services' events, then the tasks they posted.
+  void pumpOnce() {
+    m_desktop->processEvents();
+    m_desktop->runPosted();
+  }
   // Polls the condition, letting the services handle their events in between.
   bool pumpUntil(const std::function<bool()>& condition,
                  std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
     return waitUntil(
         [&] {
-          m_desktop->processEvents();
+          pumpOnce();
           return condition();
         },
         limit);

@@ -33,6 +33,24 @@ class FullScreenTest : public DesktopTest {
     return m_reports.size() == m_seen;
   }
 
+  // A borderless window (of another program unless told) covering the primary
+  // screen but for `narrowerBy` pixels, shown in front.
+  Window showScreenSizedWindow(const char* title, long pid = static_cast<long>(getppid()),
+                               int narrowerBy = 0) {
+    const ui::Rect screen = desktop().primaryScreenRect();
+    DesktopProbe::WindowSpec spec;
+    spec.netWmName = title;
+    spec.undecorated = true;
+    spec.x = screen.left;
+    spec.y = screen.top;
+    spec.width = screen.width() - narrowerBy;
+    spec.height = screen.height();
+    spec.pid = pid;
+    const Window window = m_probe.createWindow(spec);
+    m_probe.activate(window);
+    return waitUntil([&] { return m_probe.activeWindow() == window; }) ? window : None;
+  }
+
   std::vector<bool> m_reports;
   std::size_t m_seen = 0;
 };
@@ -67,47 +85,50 @@ TEST_F(FullScreenTest, FollowsAFullScreenProgramComingAndGoing) {
 }
 
 TEST_F(FullScreenTest, CountsABorderlessWindowCoveringTheScreen) {
-  const ui::Rect screen = desktop().primaryScreenRect();
-  DesktopProbe::WindowSpec spec;
-  spec.netWmName = "Borderless game";
-  spec.undecorated = true;
-  spec.x = screen.left;
-  spec.y = screen.top;
-  spec.width = screen.width();
-  spec.height = screen.height();
-  spec.pid = getppid();  // another program's
-  const Window game = m_probe.createWindow(spec);
-  m_probe.activate(game);
-  ASSERT_TRUE(waitUntil([&] { return m_probe.activeWindow() == game; }));
+  const Window game = showScreenSizedWindow("Borderless game");
+  ASSERT_NE(game, None);
   EXPECT_TRUE(nextReportIs(true));
   m_probe.destroyWindow(game);
   EXPECT_TRUE(nextReportIs(false));
 }
 
+TEST_F(FullScreenTest, ReportsArePostedAndThoseOfAStoppedWatchAreDropped) {
+  const Window game = showScreenSizedWindow("Borderless game");
+  ASSERT_NE(game, None);
+  // The services' event handling alone, long enough for the judgement.
+  const auto handleEventsOnly = [&] {
+    waitUntil(
+        [&] {
+          desktop().processEvents();
+          return false;
+        },
+        std::chrono::milliseconds(500));
+  };
+  handleEventsOnly();
+  EXPECT_TRUE(m_reports.empty()) << "never from inside the services' event handling";
+  desktop().runPosted();
+  EXPECT_EQ(m_reports, std::vector<bool>({true})) << "but as a posted task";
+
+  m_probe.destroyWindow(game);
+  handleEventsOnly();
+  desktop().watchFullScreen(nullptr);
+  desktop().runPosted();
+  EXPECT_EQ(m_reports, std::vector<bool>({true})) << "the report on its way when the watch stopped";
+}
+
 TEST_F(FullScreenTest, IgnoresOurOwnAndSmallerWindows) {
-  const ui::Rect screen = desktop().primaryScreenRect();
   struct Case {
     const char* what;
     long pid;
-    int width;
+    int narrowerBy;
   };
   const Case cases[] = {
-      {"a full-screen window of this process", static_cast<long>(getpid()), screen.width()},
-      {"a borderless window one pixel narrower than the screen", static_cast<long>(getppid()),
-       screen.width() - 1},
+      {"a full-screen window of this process", static_cast<long>(getpid()), 0},
+      {"a borderless window one pixel narrower than the screen", static_cast<long>(getppid()), 1},
   };
   for (const Case& c : cases) {
-    DesktopProbe::WindowSpec spec;
-    spec.netWmName = c.what;
-    spec.undecorated = true;
-    spec.x = screen.left;
-    spec.y = screen.top;
-    spec.width = c.width;
-    spec.height = screen.height();
-    spec.pid = c.pid;
-    const Window w = m_probe.createWindow(spec);
-    m_probe.activate(w);
-    ASSERT_TRUE(waitUntil([&] { return m_probe.activeWindow() == w; })) << c.what;
+    const Window w = showScreenSizedWindow(c.what, c.pid, c.narrowerBy);
+    ASSERT_NE(w, None) << c.what;
     EXPECT_TRUE(staysQuiet()) << c.what;
     m_probe.destroyWindow(w);
   }
@@ -131,6 +152,57 @@ TEST_F(FullScreenTest, StopsReportingWhenTheWatchStops) {
   ChildProcess full({"xterm", "-fullscreen", "-T", "Unwatched"});
   ASSERT_NE(m_probe.waitForClient("Unwatched", full.pid()), None);
   EXPECT_TRUE(staysQuiet());
+}
+
+// The services on a connection the test opened, so that it can look at that connection's event masks.
+class DesktopOn : public ui::x11::X11Desktop {
+ public:
+  explicit DesktopOn(Display* display) : X11Desktop(display) {}
+};
+
+long eventMask(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  return attributes.your_event_mask;
+}
+
+TEST(FullScreenMaskTest, OtherSelectionsOnTheSameWindowsSurviveTheWatch) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr) << "no X display: run under with-desktop.sh";
+  const Window root = DefaultRootWindow(display);
+  // Another part of the services listening on the root.
+  XSelectInput(display, root, SubstructureNotifyMask);
+  DesktopOn desktop(display);
+  DesktopProbe probe;
+  desktop.watchFullScreen([](bool) {});
+  EXPECT_EQ(eventMask(display, root), SubstructureNotifyMask | PropertyChangeMask)
+      << "added to, not replaced";
+
+  DesktopProbe::WindowSpec spec;
+  spec.netWmName = "Watched";
+  spec.pid = getppid();
+  const Window watched = probe.createWindow(spec);
+  spec.netWmName = "Next";
+  const Window next = probe.createWindow(spec);
+  constexpr long c_othersMask = ExposureMask | PropertyChangeMask;
+  XSelectInput(display, watched, c_othersMask);
+  const auto tracks = [&](Window window, bool tracked) {
+    return waitUntil([&] {
+      desktop.processEvents();
+      return ((eventMask(display, window) & StructureNotifyMask) != 0) == tracked;
+    });
+  };
+  probe.activate(watched);
+  ASSERT_TRUE(tracks(watched, true)) << "the watch follows the active window";
+  EXPECT_EQ(eventMask(display, watched), c_othersMask | StructureNotifyMask);
+  probe.activate(next);
+  ASSERT_TRUE(tracks(watched, false)) << "and lets go of it when another comes to the front";
+  EXPECT_EQ(eventMask(display, watched), c_othersMask) << "the bits it found there stay";
+
+  desktop.watchFullScreen(nullptr);
+  EXPECT_EQ(eventMask(display, root), SubstructureNotifyMask | PropertyChangeMask)
+      << "the window titles still need the root's property changes";
+  EXPECT_EQ(eventMask(display, next) & StructureNotifyMask, 0) << "nothing is tracked once the watch stops";
 }
 
 }  // namespace

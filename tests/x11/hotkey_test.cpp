@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
+#include <algorithm>
 
 #include "desktop_fixture.h"
 #include "qt_x11_desktop.h"
@@ -42,6 +44,42 @@ TEST_F(HotkeyTest, ArrivesWhateverTheLockKeys) {
   }
 }
 
+TEST_F(HotkeyTest, FollowsChangesOfTheKeyboardMapping) {
+  ASSERT_TRUE(desktop().registerHotkey(7, c_modControl | c_modAlt, 'U', recorder()));
+  struct Case {
+    const char* what;
+    std::vector<std::string> change, undo;
+    const char* lock;  // held on while the hotkey is pressed
+  };
+  const Case cases[] = {
+      {"NumLock moved to mod3",
+       {"-e", "clear mod2", "-e", "add mod3 = Num_Lock"},
+       {"-e", "clear mod3", "-e", "add mod2 = Num_Lock"},
+       "Num_Lock"},
+      {"U and I swapped",
+       {"-e", "keycode 30 = i I", "-e", "keycode 31 = u U"},
+       {"-e", "keycode 30 = u U", "-e", "keycode 31 = i I"},
+       ""},
+  };
+  std::vector<int> expected;
+  for (const Case& c : cases) {
+    const auto xmodmap = [](std::vector<std::string> arguments) {
+      arguments.insert(arguments.begin(), "xmodmap");
+      return runTool(arguments);
+    };
+    ASSERT_EQ(xmodmap(c.change), 0) << c.what;
+    // The server told every client before xmodmap heard back: the news is in our queue.
+    desktop().processEvents();
+    if (*c.lock) press(c.lock);
+    press("ctrl+alt+u");
+    expected.push_back(7);
+    EXPECT_TRUE(pressedBecomes(expected)) << c.what;
+    if (*c.lock) press(c.lock);
+    EXPECT_EQ(xmodmap(c.undo), 0) << c.what;
+    desktop().processEvents();
+  }
+}
+
 TEST_F(HotkeyTest, OtherKeysAndModifiersDoNotCount) {
   ASSERT_TRUE(desktop().registerHotkey(7, c_modControl | c_modAlt, 'U', recorder()));
   ASSERT_TRUE(desktop().registerHotkey(8, c_modShift, '5', recorder()));
@@ -66,10 +104,41 @@ TEST_F(HotkeyTest, ASecondClientIsRefusedUntilTheFirstLetsGo) {
   press("ctrl+alt+u");
   EXPECT_TRUE(waitUntil([&] {
     other->processEvents();
+    other->runPosted();
     return otherPressed == 1;
   }));
-  desktop().processEvents();
+  pumpOnce();
   EXPECT_EQ(m_pressed, std::vector<int>({1})) << "released hotkeys stay silent";
+}
+
+TEST_F(HotkeyTest, AHandlerMayRunANestedLoopThatHandlesXEvents) {
+  int depth = 0;
+  int deepest = 0;
+  // The owner's loop, counting how deep the services' event handling nests.
+  const auto loopOnce = [&] {
+    deepest = std::max(deepest, ++depth);
+    desktop().processEvents();
+    --depth;
+    desktop().runPosted();
+  };
+  std::vector<int> pressed;
+  ASSERT_TRUE(desktop().registerHotkey(4, c_modControl | c_modAlt, 'U', [&](int id) {
+    pressed.push_back(id);
+    if (pressed.size() > 1) return;
+    // A modal dialog's loop: the next press reaches it.
+    press("ctrl+alt+u");
+    EXPECT_TRUE(waitUntil([&] {
+      loopOnce();
+      return pressed.size() == 2;
+    })) << "the next hotkey arrives in the nested loop";
+  }));
+  press("ctrl+alt+u");
+  EXPECT_TRUE(waitUntil([&] {
+    loopOnce();
+    return !pressed.empty();
+  }));
+  EXPECT_EQ(pressed, std::vector<int>({4, 4}));
+  EXPECT_EQ(deepest, 1) << "the handler ran inside the services' event handling";
 }
 
 TEST_F(HotkeyTest, RefusesWhatItCannotGrab) {
@@ -96,7 +165,7 @@ TEST_F(HotkeyTest, RefusesWhatItCannotGrab) {
   EXPECT_TRUE(pressedBecomes({3}));
 }
 
-TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoop) {
+TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoopAndMayRunANestedOne) {
   int argc = 1;
   char name[] = "test_x11";
   char* argv[] = {name, nullptr};
@@ -107,6 +176,12 @@ TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoop) {
   std::vector<int> pressed;
   ASSERT_TRUE(desktop.registerHotkey(5, c_modControl | c_modAlt, 'U', [&](int id) {
     pressed.push_back(id);
+    if (pressed.size() > 1) return;
+    // A modal dialog's loop, which the next press reaches.
+    press("ctrl+alt+u");
+    const QDeadlineTimer deadline(3000);
+    while (pressed.size() < 2 && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     app.quit();
   }));
   bool fullScreenReported = false;
@@ -115,7 +190,7 @@ TEST(QtX11DesktopTest, HandlersRunFromTheQtEventLoop) {
   press("ctrl+alt+u");
   QTimer::singleShot(5000, &app, &QCoreApplication::quit);
   app.exec();
-  EXPECT_EQ(pressed, std::vector<int>({5}));
+  EXPECT_EQ(pressed, std::vector<int>({5, 5}));
   EXPECT_FALSE(fullScreenReported) << "nothing is full-screen here";
 }
 

@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
 
 #include "qt_desktop_fixture.h"
 #include "ui/desktop_services.h"
+#include "ui/message_box.h"
 
 namespace x11test {
 namespace {
@@ -114,6 +118,66 @@ TEST_F(GrabTest, TheQuestionWindowTakesBothGrabsAndTheLockScreenTakesThemBack) {
   EXPECT_TRUE(held()) << "the lock screen holds both again";
   xdotool({"key", "ctrl+alt+u"});
   EXPECT_TRUE(pumpUntil([&] { return m_lock.notes == std::vector<std::string>{"hotkey 8"}; }));
+}
+
+// The child of the root that holds the window: its frame, or itself when unmanaged.
+Window topLevelOf(Display* display, Window window) {
+  for (;;) {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return None;
+    if (children) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+}
+
+QMessageBox* shownMessageBox() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box != nullptr && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+TEST_F(GrabTest, AMessageBoxOfTheLockScreenTakesBothGrabsAndGivesThemBack) {
+  showLockScreen(m_lock);
+  ASSERT_TRUE(held());
+  const struct {
+    const char* key;
+    int answer;
+  } cases[] = {{"Return", ui::c_idOk}, {"Escape", ui::c_idCancel}};
+  for (const auto& c : cases) {
+    // Runs inside the box's own loop.
+    QTimer::singleShot(0, [&] {
+      EXPECT_TRUE(pumpUntil([&] {
+        QMessageBox* box = shownMessageBox();
+        return box != nullptr && qtBackend().grabs().holder() == box && held();
+      })) << "the box holds both while it runs";
+      const std::vector<Window> stacking = m_probe.rootStacking();
+      const auto level = [&](const QWidget* w) {
+        return std::find(stacking.begin(), stacking.end(),
+                         topLevelOf(m_probe.display(), static_cast<Window>(w->winId()))) -
+               stacking.begin();
+      };
+      if (QMessageBox* box = shownMessageBox()) {
+        EXPECT_GT(level(box), level(widgetOf(m_lock))) << "seen above the lock screen";
+      }
+      xdotool({"key", c.key});
+      if (!pumpUntil([] { return shownMessageBox() == nullptr; }, 3000)) {
+        ADD_FAILURE() << c.key << " did not reach the box";
+        shownMessageBox()->reject();
+      }
+    });
+    EXPECT_EQ(ui::messageBox(&m_lock, u"Save the settings?", u"", ui::c_mbOkCancel | ui::c_mbIconQuestion),
+              c.answer)
+        << c.key;
+    EXPECT_EQ(qtBackend().grabs().holder(), widgetOf(m_lock)) << c.key;
+    EXPECT_TRUE(held()) << "the lock screen holds both again after " << c.key;
+  }
+  EXPECT_TRUE(m_lock.notes.empty()) << "the keys were the box's, not the lock screen's";
 }
 
 TEST_F(GrabTest, AGrabAPopupMenuOfOursReleasedIsTakenOnTheNextRaise) {

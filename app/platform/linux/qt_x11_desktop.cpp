@@ -14,6 +14,11 @@ QtX11Desktop::QtX11Desktop(Display* display)
   }
 }
 
+void QtX11Desktop::post(std::function<void()> task) {
+  // Dropped with this object if it goes first.
+  QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
 void QtX11Desktop::scheduleIfPending() {
   if (m_scheduled || !hasPendingWork()) return;
   m_scheduled = true;

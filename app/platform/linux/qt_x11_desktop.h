@@ -2,7 +2,8 @@
 // X11Desktop driven by Qt's event loop: a socket notifier reads the connection,
 // and before the loop sleeps, events that Xlib has already queued (it reads
 // ahead while waiting for replies) or a deferred judgement are handled on a
-// queued call, so no handler ever runs inside a desktop-services call.
+// queued call, so no handler ever runs inside a desktop-services call. Hotkey
+// presses and full-screen reports are posted to the same event queue.
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -18,6 +19,7 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
   explicit QtX11Desktop(Display* display);
 
  private:
+  void post(std::function<void()> task) override;
   void scheduleIfPending();
   void processQueued();
 

@@ -11,6 +11,7 @@
 #include "pulse_tone.h"
 #include "utf8_text.h"
 #include "x_error_trap.h"
+#include "x_event_mask.h"
 
 namespace ui::x11 {
 
@@ -48,8 +49,8 @@ X11Desktop::X11Desktop(Display* display)
       m_power(display, X11DisplayPower::detect(display)),
       m_fullScreen(display, m_root, m_atoms, [this] { return screenRects(); }),
       m_titles(display, m_root, m_atoms) {
-  // The root's property changes feed both the full-screen watch and the window titles.
-  XSelectInput(m_display, m_root, PropertyChangeMask);
+  // The window titles follow the root's client list.
+  addEventMask(m_display, m_root, PropertyChangeMask);
   // An instance that died during a rest left the panels hidden and perhaps the display off.
   if (m_panels.recoverAbandoned()) m_power.setOn(true);
 }
@@ -67,13 +68,27 @@ void X11Desktop::processEvents() {
     XEvent event{};
     XNextEvent(m_display, &event);
     if (event.type == KeyPress) {
-      m_hotkeys.dispatch(event.xkey);
+      for (int id : m_hotkeys.matches(event.xkey)) post([this, id] { m_hotkeys.fire(id); });
+    } else if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      if (event.xmapping.request != MappingPointer) m_hotkeys.remap();
     } else {
       m_titles.noteEvent(event);
       m_fullScreen.noteEvent(event);
     }
   }
   m_fullScreen.update();
+}
+
+void X11Desktop::post(std::function<void()> task) { m_posted.push_back(std::move(task)); }
+
+void X11Desktop::runPosted() {
+  // One at a time: a task may run a loop that calls here again.
+  while (!m_posted.empty()) {
+    const std::function<void()> task = std::move(m_posted.front());
+    m_posted.pop_front();
+    task();
+  }
 }
 
 std::vector<Rect> X11Desktop::screenRects() const {
@@ -168,7 +183,19 @@ bool X11Desktop::registerHotkey(int id, uintc modifiers, char key, HotkeyHandler
 
 void X11Desktop::unregisterHotkey(int id) { m_hotkeys.remove(id); }
 
-void X11Desktop::watchFullScreen(FullScreenHandler handler) { m_fullScreen.watch(std::move(handler)); }
+void X11Desktop::watchFullScreen(FullScreenHandler handler) {
+  // A report still on its way when the watch stops or changes hands is dropped.
+  const std::uint64_t generation = ++m_watchGeneration;
+  if (!handler) {
+    m_fullScreen.watch(nullptr);
+    return;
+  }
+  m_fullScreen.watch([this, generation, handler = std::move(handler)](bool inFront) {
+    post([this, generation, handler, inFront] {
+      if (generation == m_watchGeneration) handler(inFront);
+    });
+  });
+}
 
 void X11Desktop::beep(uintc frequencyHz, uintc durationMs) {
   if (frequencyHz < c_lowestBeepHz || frequencyHz > c_highestBeepHz || durationMs == 0) return;

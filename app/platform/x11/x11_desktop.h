@@ -3,12 +3,17 @@
 // that their event masks, grabs and errors never mix with the toolkit's. The
 // owner feeds events in: when connectionFd() is readable, or when
 // hasPendingWork() says so before the event loop sleeps, it calls
-// processEvents(), which runs the hotkey and full-screen handlers. Opening
+// processEvents(), which posts each hotkey press and full-screen report as a
+// task of its own (post()): a handler may run a modal loop, which must not
+// find processEvents() still on the stack. Opening
 // the services puts back the panels that an instance which died during a rest
 // left hidden, and switches the display on again.
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 
 #include "ui/desktop_services.h"
@@ -32,6 +37,9 @@ class X11Desktop : public DesktopServices {
   // Events already read into the connection's queue, or a judgement due.
   bool hasPendingWork() const;
   void processEvents();
+  // Runs the tasks that post() queued, oldest first, for an owner without an
+  // event loop of its own (a subclass that posts to one never queues here).
+  void runPosted();
 
   X11DisplayPower::Method displayPowerMethod() const { return m_power.method(); }
   // For servers whose power method cannot be tried (tests).
@@ -55,6 +63,9 @@ class X11Desktop : public DesktopServices {
 
  protected:
   explicit X11Desktop(Display* display);
+  // Hands the task to the owner's event loop, to run after the current event
+  // handling has returned; here it waits for runPosted().
+  virtual void post(std::function<void()> task);
 
  private:
   // Owns the connection; declared first so that it closes after everything using it.
@@ -79,6 +90,8 @@ class X11Desktop : public DesktopServices {
   X11FullScreenWatch m_fullScreen;
   // Asking for titles is const; the cache behind it is not.
   mutable X11WindowTitles m_titles;
+  std::deque<std::function<void()>> m_posted;
+  std::uint64_t m_watchGeneration = 0;
 };
 
 }  // namespace ui::x11

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "x_error_trap.h"
+#include "x_event_mask.h"
 
 namespace ui::x11 {
 
@@ -21,12 +22,14 @@ X11FullScreenWatch::~X11FullScreenWatch() { watch(nullptr); }
 void X11FullScreenWatch::watch(FullScreenHandler handler) {
   const bool wasWatching = isWatching();
   m_handler = std::move(handler);
-  // The root's PropertyChangeMask is the owner's: the window titles need it too.
   if (isWatching() && !wasWatching) {
+    m_rootMaskAdded = addEventMask(m_display, m_root, PropertyChangeMask);
     m_inFront = false;
     m_updateDue = true;
   } else if (!isWatching() && wasWatching) {
     track(None);
+    removeEventMask(m_display, m_root, m_rootMaskAdded);
+    m_rootMaskAdded = 0;
     m_updateDue = false;
   }
   XFlush(m_display);
@@ -56,9 +59,9 @@ void X11FullScreenWatch::noteEvent(const XEvent& event) {
 void X11FullScreenWatch::track(Window window) {
   if (window == m_tracked) return;
   XErrorTrap trap(m_display);  // either window may be gone already
-  if (m_tracked != None) XSelectInput(m_display, m_tracked, NoEventMask);
+  if (m_tracked != None) removeEventMask(m_display, m_tracked, m_trackedMaskAdded);
   m_tracked = window;
-  if (m_tracked != None) XSelectInput(m_display, m_tracked, c_trackedMask);
+  m_trackedMaskAdded = m_tracked != None ? addEventMask(m_display, m_tracked, c_trackedMask) : 0;
   trap.sync();
 }
 

@@ -49,6 +49,9 @@ class X11FullScreenWatch {
   ScreenSource m_screens;
   FullScreenHandler m_handler;
   Window m_tracked = None;
+  // The bits of the event masks that the watch added, and takes away again.
+  long m_rootMaskAdded = 0;
+  long m_trackedMaskAdded = 0;
   bool m_inFront = false;
   bool m_updateDue = false;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "kpl/log_kpl.h"
 #include "x_error_trap.h"
 
 namespace ui::x11 {
@@ -61,11 +62,9 @@ bool X11Hotkeys::add(int id, uintc modifiers, char key, HotkeyHandler handler) {
       std::any_of(m_hotkeys.begin(), m_hotkeys.end(), [id](const Hotkey& h) { return h.id == id; });
   if (keycode == 0 || idTaken || !handler) return false;
 
-  Hotkey hotkey{id, keycode, modifierMask(modifiers), std::move(handler)};
+  Hotkey hotkey{id, keysym, keycode, modifierMask(modifiers), std::move(handler)};
   XErrorTrap trap(m_display);
-  for (unsigned int variant : lockVariants()) {
-    XGrabKey(m_display, keycode, hotkey.modifiers | variant, m_root, False, GrabModeAsync, GrabModeAsync);
-  }
+  grab(hotkey);
   if (trap.sync() != Success) {
     // Another client holds at least one variant; drop the variants we did get.
     ungrab(hotkey);
@@ -84,23 +83,50 @@ void X11Hotkeys::remove(int id) {
   XFlush(m_display);
 }
 
+void X11Hotkeys::remap() {
+  XErrorTrap trap(m_display);
+  for (const Hotkey& hotkey : m_hotkeys) ungrab(hotkey);
+  m_numLockMask = findNumLockMask(m_display);
+  for (Hotkey& hotkey : m_hotkeys) {
+    hotkey.keycode = XKeysymToKeycode(m_display, hotkey.keysym);
+    if (hotkey.keycode != 0) grab(hotkey);
+  }
+  // Another client may have taken a variant meanwhile; the hotkey lives on with the others.
+  if (trap.sync() != Success) kpl::writeLog("[WAR][%s]: a hotkey lost a grab", "ui::x11::X11Hotkeys::remap");
+}
+
+void X11Hotkeys::grab(const Hotkey& hotkey) {
+  for (unsigned int variant : lockVariants()) {
+    XGrabKey(m_display, hotkey.keycode, hotkey.modifiers | variant, m_root, False, GrabModeAsync,
+             GrabModeAsync);
+  }
+}
+
 void X11Hotkeys::ungrab(const Hotkey& hotkey) {
+  if (hotkey.keycode == 0) return;  // 0 would be AnyKey
   for (unsigned int variant : lockVariants()) {
     XUngrabKey(m_display, hotkey.keycode, hotkey.modifiers | variant, m_root);
   }
 }
 
-bool X11Hotkeys::dispatch(const XKeyEvent& event) const {
+std::vector<int> X11Hotkeys::matches(const XKeyEvent& event) const {
   const unsigned int relevant = ShiftMask | ControlMask | Mod1Mask;
-  // Copy first: a handler may add or remove hotkeys.
-  std::vector<Hotkey> matches;
+  std::vector<int> ids;
   for (const Hotkey& hotkey : m_hotkeys) {
-    if (hotkey.keycode == event.keycode && hotkey.modifiers == (event.state & relevant)) {
-      matches.push_back(hotkey);
+    if (hotkey.keycode != 0 && hotkey.keycode == event.keycode &&
+        hotkey.modifiers == (event.state & relevant)) {
+      ids.push_back(hotkey.id);
     }
   }
-  for (const Hotkey& hotkey : matches) hotkey.handler(hotkey.id);
-  return !matches.empty();
+  return ids;
+}
+
+void X11Hotkeys::fire(int id) const {
+  auto it = std::find_if(m_hotkeys.begin(), m_hotkeys.end(), [id](const Hotkey& h) { return h.id == id; });
+  if (it == m_hotkeys.end()) return;
+  // A copy: the handler may remove its hotkey.
+  const HotkeyHandler handler = it->handler;
+  handler(id);
 }
 
 }  // namespace ui::x11

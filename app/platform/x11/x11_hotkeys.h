@@ -2,7 +2,9 @@
 // System-wide hotkeys as passive key grabs on the root window. A grab matches
 // one exact modifier state, so each hotkey is grabbed four times: plain, with
 // CapsLock, with NumLock and with both, and those two are masked off when a
-// key press is matched.
+// key press is matched. Which modifier NumLock is, and which key code a
+// letter has, change with the keyboard mapping: remap() grabs everything
+// again after such a change.
 
 #include <X11/Xlib.h>
 
@@ -24,18 +26,27 @@ class X11Hotkeys {
   bool add(int id, uintc modifiers, char key, HotkeyHandler handler);
   void remove(int id);
 
-  // Calls the handlers of the hotkeys the event matches; true if there were any.
-  bool dispatch(const XKeyEvent& event) const;
+  // Grabs every hotkey again for the server's current keyboard mapping (after
+  // a MappingNotify and XRefreshKeyboardMapping).
+  void remap();
+
+  // The ids of the hotkeys the key press matches.
+  std::vector<int> matches(const XKeyEvent& event) const;
+  // Calls the handler of the hotkey `id`, if it is still registered.
+  void fire(int id) const;
 
  private:
   struct Hotkey {
     int id;
+    KeySym keysym;
     KeyCode keycode;
     unsigned int modifiers;
     HotkeyHandler handler;
   };
 
   std::vector<unsigned int> lockVariants() const;
+  // Issues the grabs of every lock variant; the caller traps the errors.
+  void grab(const Hotkey& hotkey);
   void ungrab(const Hotkey& hotkey);
 
   Display* m_display;

@@ -1,6 +1,7 @@
 #include "input_grabs.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWindow>
 #include <algorithm>
 
@@ -58,6 +59,39 @@ void InputGrabs::grab(QWidget* window) {
   const bool keyboard = handle->setKeyboardGrabEnabled(true);
   const bool pointer = grabPointer(*handle);
   m_held = keyboard && pointer;
+}
+
+GrabWhileShown::GrabWhileShown(InputGrabs& grabs, QWidget& window)
+    : m_grabs(grabs), m_window(window), m_lending(grabs.holder() != nullptr) {
+  if (m_lending) window.installEventFilter(this);
+}
+
+GrabWhileShown::~GrabWhileShown() { giveBack(); }
+
+void GrabWhileShown::giveBack() {
+  if (!m_lending) return;
+  m_lending = false;
+  m_window.removeEventFilter(this);
+  m_grabs.forget(&m_window);
+}
+
+bool GrabWhileShown::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &m_window) return false;
+  switch (event->type()) {
+    case QEvent::Show:
+      m_grabs.take(&m_window);
+      break;
+    case QEvent::Paint:
+      // Refused at show time while the window was not yet viewable; by its first paint it is.
+      m_grabs.renew(&m_window);
+      break;
+    case QEvent::Hide:
+      giveBack();
+      break;
+    default:
+      break;
+  }
+  return false;
 }
 
 }  // namespace ui::qt

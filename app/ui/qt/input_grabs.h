@@ -41,4 +41,28 @@ class InputGrabs {
   bool m_held = false;
 };
 
+// Lends the grabs to a window that Qt makes and runs itself (a message box)
+// while it is shown, when a window of ours holds them: keys typed into the
+// box must reach it, and the box must not leave the desktop open. The grabs
+// go back to the window before as soon as a button of the box is pressed,
+// while the box is still mapped.
+class GrabWhileShown : public QObject {
+ public:
+  GrabWhileShown(InputGrabs& grabs, QWidget& window);
+  GrabWhileShown(const GrabWhileShown&) = delete;
+  GrabWhileShown& operator=(const GrabWhileShown&) = delete;
+  ~GrabWhileShown() override;
+
+  // Gives the grabs back now (the box is about to close).
+  void giveBack();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  InputGrabs& m_grabs;
+  QWidget& m_window;
+  bool m_lending;
+};
+
 }  // namespace ui::qt

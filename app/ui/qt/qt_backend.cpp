@@ -151,8 +151,8 @@ int QtBackend::messageBox(WindowPeer* owner, const MessageBoxRequest& request) {
   if ((request.style & c_mbButtonMask) == c_mbYesNo) buttons = QMessageBox::Yes | QMessageBox::No;
   const QString caption =
       request.caption.isEmpty() ? QGuiApplication::applicationDisplayName() : toQString(request.caption);
-  QMessageBox box(icon, caption, toQString(request.text), buttons,
-                  ownerPeer != nullptr ? ownerPeer->widget() : nullptr);
+  QWidget* ownerWidget = ownerPeer != nullptr ? ownerPeer->widget() : nullptr;
+  QMessageBox box(icon, caption, toQString(request.text), buttons, ownerWidget);
   if (m_messageBoxHook) {
     // The hook answers from inside the box's own loop, through the real button.
     QTimer::singleShot(0, &box, [this, &box, &request] {
@@ -166,6 +166,13 @@ int QtBackend::messageBox(WindowPeer* owner, const MessageBoxRequest& request) {
   }
   // It blocks its owner only; see QtWindowPeer::runModal.
   box.setWindowModality(Qt::WindowModal);
+  if (ownerWidget != nullptr && ownerWidget->windowFlags().testFlag(Qt::X11BypassWindowManagerHint)) {
+    // Above a window that the window manager does not manage (a lock
+    // screen), only another such window is seen.
+    box.setWindowFlags(box.windowFlags() | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
+  }
+  GrabWhileShown grab(m_grabs, box);
+  QObject::connect(&box, &QMessageBox::buttonClicked, &grab, &GrabWhileShown::giveBack);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   return clicked != nullptr ? idFor(box.standardButton(clicked)) : c_idCancel;

@@ -5,7 +5,8 @@
 // Toolkit-free: the X11 desktop services implement it in app/platform/x11/
 // (later app/platform/win32/), tests use fakes. Every callback runs on the
 // user-interface thread, from the event loop, never from inside the call that
-// registered it.
+// registered it nor from inside the services' own event handling: a handler
+// may run a modal loop.
 
 #include <cstdint>
 #include <functional>
