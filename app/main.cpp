@@ -9,12 +9,14 @@
 #include "create_desktop_services.h"
 #include "create_qt_backend.h"
 #include "kpltoolapp.h"
+#include "program_log.h"
 #include "soundinstance.h"
 #include "ui/backend.h"
 
 int main(int argc, char** argv) {
   // The code-page conversions follow the user's locale.
   std::setlocale(LC_ALL, "");
+  startProgramLog(argc, argv);
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') {
     std::fputs("quillrest: no X display (DISPLAY is not set); start it inside a desktop session\n", stderr);
