@@ -14,7 +14,7 @@
 
 #include "kpl/assert_kpl.h"
 #include "kpl/string_kpl.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 namespace kpl_test {
 

@@ -11,7 +11,7 @@
 
 #include "kpl/log_kpl.h"
 #include "kpl/log_stream_kpl.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 namespace {
 

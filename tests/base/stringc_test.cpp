@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kpl/string_kpl.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 namespace {
 

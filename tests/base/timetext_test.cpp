@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kpl/time_kpl.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 namespace {
 
