@@ -45,8 +45,9 @@ void StreamLogSink::write(LogLevel level, const char* text) {
 }
 
 StreamLogSink& stderrLogSink() {
-  static StreamLogSink sink(2);
-  return sink;
+  // Never destroyed: other threads and static destructors may log until the process ends.
+  static StreamLogSink* const sink = new StreamLogSink(2);
+  return *sink;
 }
 
 }  // namespace kpl
