@@ -13,14 +13,19 @@ namespace kpl {
 
 namespace {
 
-std::atomic<LogSink*> g_sink{&stderrLogSink()};
+// Made on first use, so that a line logged while other files' statics are made still has its sink.
+std::atomic<LogSink*>& installedSink() {
+  static std::atomic<LogSink*> sink{&stderrLogSink()};
+  return sink;
+}
+
 std::atomic<LogLevel> g_level{LogLevel::info};
 
 bool isKept(LogLevel level) { return level <= g_level.load(std::memory_order_relaxed); }
 
 // Formats only lines that are kept, so that a debug line costs one comparison otherwise.
 void deliver(LogLevel level, std::size_t skip, const char* pattern, va_list args) {
-  LogSink* sink = g_sink.load();
+  LogSink* sink = installedSink().load();
   if (sink == nullptr || !isKept(level)) return;
   va_list measure;
   va_copy(measure, args);
@@ -67,7 +72,7 @@ void writeLog(const char* pattern, ...) {
 
 #undef KPL_DELIVER
 
-LogSink* setLogSink(LogSink* sink) { return g_sink.exchange(sink); }
+LogSink* setLogSink(LogSink* sink) { return installedSink().exchange(sink); }
 
 void setLogLevel(LogLevel level) { g_level.store(level); }
 
