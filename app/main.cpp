@@ -6,11 +6,13 @@
 
 #include "kpltoolapp.h"
 #include "platform/create_desktop.h"
+#include "program_log.h"
 #include "soundinstance.h"
 
 int main(int argc, char** argv) {
   // The code-page conversions follow the user's locale.
   std::setlocale(LC_ALL, "");
+  startProgramLog(argc, argv);
   int exitCode = 0;
   {
     const platform::Desktop desktop = platform::createDesktop(argc, argv);

@@ -29,6 +29,7 @@ LAYER_OF_FOLDER = {
     "app/platform/win32/": "win32",
     "app/platform/include/": "platform",
     "app/platform/linux/": "linux",
+    "app/platform/journal/": "journal",
     "app/main.cpp": "main",
     "tests/": "tests",
     "bench/": "tests",
@@ -49,12 +50,13 @@ MAY_INCLUDE = {
     "win32": {"base", "ui"},
     "platform": {"base", "ui"},
     "linux": {"base", "ui", "qt", "x11", "platform"},
-    "main": {"base", "interface", "sound", "ui", "resources", "core", "platform"},
+    "journal": {"base"},
+    "main": {"base", "interface", "sound", "ui", "resources", "core", "platform", "journal"},
 }
 
 # Where a quoted include is looked for, after the including file's own folder.
 INCLUDE_ROOTS = ["include", "sound/src", "app/ui/include", "app/resources/include", "app/platform/include",
-                 "app/core", "app/ui/qt", "app/platform/x11", "app/platform/linux", "tests"]
+                 "app/core", "app/ui/qt", "app/platform/x11", "app/platform/linux", "app/platform/journal", "tests"]
 
 OS_FOLDERS = ["src/base/os/", "src/interface/os/", "app/core/os/"]
 # Toolkit and platform headers -> the folders that may include them.
@@ -66,7 +68,7 @@ SYSTEM_HEADERS = [
     (re.compile(r"gst/"), ["sound/src/gstreamer/", "tests/sound/"]),
     (re.compile(r"windows\.h", re.I),
      OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/"]),
-    (re.compile(r"systemd/"), OS_FOLDERS),
+    (re.compile(r"systemd/"), OS_FOLDERS + ["app/platform/journal/", "tests/journal/"]),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

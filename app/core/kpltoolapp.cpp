@@ -1,5 +1,6 @@
 #include "kpltoolapp.h"
 
+#include "kpl/log_kpl.h"
 #include "kpl/path_kpl.h"
 #include "kplsound/isound.h"
 #include "kpltooldlg.h"
@@ -12,6 +13,7 @@ CkplToolApp::~CkplToolApp() { delete m_mainWindow; }
 
 bool CkplToolApp::InitInstance() {
   if (!ui::Application::InitInstance()) return false;
+  kpl::logInfo("Quillrest %s starting", QUILLREST_VERSION);
   LoadSettings(kpl::getModuleDir());
   // The window object sets the cycle up from the settings just loaded.
   m_mainWindow = new CkplToolDlg();

@@ -1,10 +1,10 @@
 #include "kpltooldlg.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "aboutdlg.h"
+#include "kpl/log_kpl.h"
 #include "kpltoolapp.h"
 #include "missing_tray.h"
 #include "resources/main_window_resources.h"
@@ -162,7 +162,7 @@ void CkplToolDlg::onTimer(int) {
 void CkplToolDlg::CheckTrayHost() {
   if (m_trayIcon.isHostPresent()) return;
   const std::string notice = missingTrayNotice(std::getenv("XDG_CURRENT_DESKTOP"));
-  std::fprintf(stderr, "quillrest: %s\n", notice.c_str());
+  kpl::logWarning("%s", notice.c_str());
   if (ui::Backend* backend = ui::currentBackend()) backend->notify(u"Quillrest", kpl::String(notice.c_str()));
   ShowFromTray();
   m_shownForMissingTray = true;

@@ -1,5 +1,7 @@
 #include "restcycle.h"
 
+#include "kpl/log_kpl.h"
+
 RestCycleHost::~RestCycleHost() = default;
 
 RestCycle::RestCycle(RestCycleHost& host) : m_host(host) {
@@ -26,6 +28,7 @@ void RestCycle::warnOfLongDay(const kpl::Time& now, const RestCycleSettings& set
   if (m_longDayWarned) return;
   const kpl::TimeCount sinceStartup = now - settings.startupTime;
   if (sinceStartup.size() <= c_longDay) return;
+  kpl::logInfo("a long day: %u hours since the first start", sinceStartup.size() / 3600);
   if (m_host.IsMainWindowVisible()) {
     m_host.FlashMainWindow();
   } else {
@@ -41,6 +44,8 @@ void RestCycle::workTick(const RestCycleSettings& settings) {
     // Equality on purpose: each notice fires once per pass, again after a delay.
     const uintc remaining = (m_workLength - m_workElapsed).size();
     if (remaining == c_noticeSeconds) {
+      kpl::logDebug("rest in %u seconds%s", remaining,
+                    suppressed ? ", not announced over a full-screen program" : "");
       if (!suppressed) m_host.ShowBalloon(kpl::String(c_noticeText));
     } else if (remaining == c_reminderSeconds) {
       if (!suppressed) ShowReminder();
@@ -49,6 +54,8 @@ void RestCycle::workTick(const RestCycleSettings& settings) {
   }
   if (suppressed) {
     m_workLength += kpl::TimeCount(c_fullScreenPostponement);
+    kpl::logInfo("rest put off by %u minutes for the full-screen program in front",
+                 c_fullScreenPostponement / 60);
     if (settings.homeMode) {
       m_host.PlayOnce(CycleSound::c_notice);
     } else {
@@ -72,6 +79,7 @@ bool RestCycle::isSuppressed(const RestCycleSettings& settings) const {
 }
 
 void RestCycle::StartRest() {
+  kpl::logInfo("rest starts: %u seconds", m_restLength.size());
   DismissReminder();
   if (!m_lockScreenOpen) {
     // The lock screen starts the rest music itself.
@@ -81,6 +89,7 @@ void RestCycle::StartRest() {
 }
 
 void RestCycle::EndRest() {
+  kpl::logInfo("rest ends after %u of %u seconds", m_restElapsed.size(), m_restLength.size());
   if (m_lockScreenOpen) {
     // Closing the lock screen stops the rest music before the end sound starts.
     m_host.CloseLockScreen();
@@ -113,11 +122,14 @@ void RestCycle::DismissReminder() {
 
 void RestCycle::DelayFiveMinutes() {
   m_workLength += kpl::TimeCount(c_shortDelay);
+  kpl::logInfo("rest put off by %u minutes", c_shortDelay / 60);
   DismissReminder();
 }
 
 void RestCycle::DelayPresetTime() {
-  m_workLength += m_host.GetSettings().workTime;
+  const kpl::TimeCount delay = m_host.GetSettings().workTime;
+  m_workLength += delay;
+  kpl::logInfo("rest put off by %u minutes", delay.size() / 60);
   DismissReminder();
 }
 
@@ -130,6 +142,7 @@ void RestCycle::ApplySettings() {
 void RestCycle::SetFullScreen(std::uintptr_t code, std::intptr_t flag) {
   if (code != c_fullScreenCode) return;
   m_fullScreenApp = (flag == 1);
+  kpl::logDebug("full-screen program in front: %s", m_fullScreenApp ? "yes" : "no");
 }
 
 kpl::TimeCount RestCycle::remainingWork() const {

@@ -11,9 +11,11 @@
 #include <ctime>
 
 #include "kpl/assert_kpl.h"
+#include "kpl/log_kpl.h"
 #include "kpl/path_kpl.h"
 #include "kpl/profilefile_kpl.h"
 #include "kpltoolapp.h"
+#include "log_text.h"
 #include "os/uptime.h"
 
 namespace {
@@ -122,6 +124,22 @@ bool readStartupTime(const kpl::String& text, const kpl::Time& now, kpl::Time& r
   return true;
 }
 
+// Why the settings file gave no settings; reason is errno as the load left it: a
+// file that cannot be read (a folder, say) may still leave a syntax error behind.
+void logUnreadSettings(kpl::ProfileFile& settings, const kpl::String& path, int reason) {
+  const std::string file = logText(path);
+  const kpl::String syntaxError = settings.document().lastError();
+  if (reason == ENOENT) {
+    kpl::logInfo("no settings file %s yet: the defaults apply", file.c_str());
+  } else if (reason != 0 || syntaxError.isEmpty()) {
+    kpl::logWarning("settings file %s cannot be read (%s): the defaults apply", file.c_str(),
+                    std::strerror(reason != 0 ? reason : EIO));
+  } else {
+    kpl::logWarning("settings file %s not understood (%s): the defaults apply", file.c_str(),
+                    logText(syntaxError).c_str());
+  }
+}
+
 // When the computer was started: now minus the time since boot.
 kpl::Time bootTime() {
   const std::uint64_t up = std::min<std::uint64_t>(uptimeSeconds(), UINT32_MAX);
@@ -136,13 +154,21 @@ void CkplToolApp::LoadSettings(const kpl::String& moduleDirectory) {
   m_moduleDirectory = moduleDirectory;
   ResetSettings();
   m_profileDirectory = resolveProfileDirectory(moduleDirectory);
+  kpl::logInfo("profile folder %s", logText(m_profileDirectory).c_str());
   // An empty directory would read and write in the current folder.
   const bool hasProfile = !m_profileDirectory.isEmpty();
   // Saves that died midway leave files nothing else would ever remove.
   if (hasProfile) kpl::ProfileFile::removeLeftoversOfDeadSaves(m_profileDirectory);
 
   kpl::ProfileFile settings;
-  if (hasProfile && settings.load(m_profileDirectory + c_settingsFile)) {
+  const kpl::String settingsPath = m_profileDirectory + c_settingsFile;
+  errno = 0;
+  if (!hasProfile) {
+    kpl::logWarning("no usable home folder: the settings stay in memory");
+  } else if (!settings.load(settingsPath)) {
+    logUnreadSettings(settings, settingsPath, errno);
+  } else {
+    kpl::logInfo("settings read from %s", logText(settingsPath).c_str());
     const kpl::wchar* marker = c_defaultMarker;
     m_relaxMusic = readText(settings, c_relaxMusicKey, marker);
     m_relaxNoticeMusic = readText(settings, c_relaxNoticeMusicKey, marker);
@@ -154,6 +180,9 @@ void CkplToolApp::LoadSettings(const kpl::String& moduleDirectory) {
     m_relaxAtFullScreen = readNumber(settings, c_relaxAtFullScreenKey) == 1;
   }
   NormaliseSettings();
+  kpl::logInfo("work %u s, rest %u s, %s mode, rests %s full-screen programs", m_workTime.size(),
+               m_relaxTime.size(), m_homeMode ? "home" : "company",
+               m_relaxAtFullScreen ? "over" : "wait for");
   if (!hasProfile) {
     m_startupTime = bootTime();
     return;
@@ -165,13 +194,18 @@ void CkplToolApp::LoadSettings(const kpl::String& moduleDirectory) {
   kpl::ProfileFile record;
   if (record.load(recordPath) &&
       readStartupTime(readText(record, c_startupTimeKey, u""), kpl::getCurTime(), m_startupTime)) {
+    kpl::logDebug("first start today %s, from %s",
+                  logText(m_startupTime.format(c_startupTimePattern)).c_str(), logText(recordPath).c_str());
     return;
   }
   m_startupTime = bootTime();
   record.create(kpl::String(c_rootName));
   record.setValue(rootSection(), kpl::String(c_startupTimeKey), m_startupTime.format(c_startupTimePattern));
-  kpl::createDir(m_profileDirectory);
-  record.saveAs(recordPath);
+  errno = 0;
+  if (!kpl::createDir(m_profileDirectory) || !record.saveAs(recordPath)) {
+    kpl::logWarning("cannot write today's record %s: %s", logText(recordPath).c_str(),
+                    std::strerror(errno != 0 ? errno : EIO));
+  }
 }
 
 bool CkplToolApp::SaveSettings(SaveFailure* failure) {
@@ -189,6 +223,7 @@ bool CkplToolApp::SaveSettings(SaveFailure* failure) {
   auto fail = [&] {
     // No errno at all (the text could not be made) is still no success.
     const int reason = errno != 0 ? errno : EIO;
+    kpl::logError("cannot save the settings to %s: %s", logText(path).c_str(), std::strerror(reason));
     if (failure != c_null) {
       failure->path = path;
       failure->reason = kpl::StringC::strToWStr(std::strerror(reason));
@@ -209,5 +244,7 @@ bool CkplToolApp::SaveSettings(SaveFailure* failure) {
   writeNumber(settings, c_homeModeKey, m_homeMode ? 1 : 0);
   writeNumber(settings, c_relaxAtFullScreenKey, m_relaxAtFullScreen ? 1 : 0);
   errno = 0;
-  return settings.saveAs(path) || fail();
+  if (!settings.saveAs(path)) return fail();
+  kpl::logInfo("settings saved to %s", logText(path).c_str());
+  return true;
 }

@@ -8,6 +8,7 @@
 
 #include "main_window_fixture.h"
 #include "missing_tray.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -52,9 +53,11 @@ TEST_F(MainWindowTest, WithoutATrayHostTheNoticeComesOnceAndTheWindowStaysWithin
   EXPECT_FALSE(window().visible);
 
   const std::string notice = missingTrayNotice(std::getenv("XDG_CURRENT_DESKTOP"));
-  testing::internal::CaptureStderr();
-  tick();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "quillrest: " + notice + "\n");
+  {
+    const kpl_test::LogCapture log;
+    tick();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"warning: " + notice});
+  }
   EXPECT_EQ(notifications(m_fake), std::vector<std::string>{"notify(\"Quillrest\",\"" + notice + "\")"})
       << m_fake.dump();
   EXPECT_TRUE(window().visible);

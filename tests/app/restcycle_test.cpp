@@ -13,6 +13,7 @@
 #include "kpl/string_kpl.h"
 #include "kpl/time_kpl.h"
 #include "restcycle.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -541,6 +542,25 @@ TEST_F(CycleState, EndRestRestoresLengthAndCounters) {
   EXPECT_EQ(m_cycle.restElapsed().size(), 0u);
   EXPECT_EQ(m_cycle.workElapsed().size(), 0u);
   EXPECT_EQ(m_cycle.workLength().size(), 120u);
+}
+
+// At the default level the log has a line per rest and per put-off, none per tick.
+TEST_F(CycleState, TheLogNamesEachRestAndPutOffButNotEachTick) {
+  const kpl_test::LogCapture log;
+  ticks(130);
+  ticks(125);
+  m_cycle.EndRest();
+  m_cycle.DelayFiveMinutes();
+  m_cycle.SetFullScreen(RestCycle::c_fullScreenCode, 1);
+  ticks(420);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "info: rest starts: 10 seconds",
+                             "info: rest ends after 10 of 10 seconds",
+                             "info: rest starts: 10 seconds",
+                             "info: rest ends after 5 of 10 seconds",
+                             "info: rest put off by 5 minutes",
+                             "info: rest put off by 20 minutes for the full-screen program in front",
+                         }));
 }
 
 TEST_F(CycleState, LongDayWarnedOnlyOnceEvenAfterDayStartMoves) {

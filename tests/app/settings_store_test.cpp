@@ -19,6 +19,7 @@
 
 #include "app_test_support.h"
 #include "kpltoolapp.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -68,7 +69,14 @@ class SettingsStore : public apptest::TempFolderFixture {
 };
 
 TEST_F(SettingsStore, NoFilesGivesTheDefaultsAndWritesTodaysRecord) {
+  const kpl_test::LogCapture log;
   load();
+  const std::string profile = appDataProfile().string() + "/";
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "info: profile folder " + profile,
+                             "info: no settings file " + profile + "Quillrest.xml yet: the defaults apply",
+                             "info: work 3120 s, rest 480 s, home mode, rests wait for full-screen programs",
+                         }));
   EXPECT_TRUE(m_app.m_homeMode);
   EXPECT_FALSE(m_app.m_relaxAtFullScreen);
   EXPECT_EQ(m_app.m_workTime.size(), 3120u);
@@ -343,7 +351,11 @@ TEST_P(UnloadableSettings, GiveTheDefaultsAndStayUntouchedUntilSaved) {
   fs::create_directory(portableProfile());
   const fs::path file = portableProfile() / "Quillrest.xml";
   writeBytes(file, GetParam().bytes);
+  const kpl_test::LogCapture log;
   load();
+  ASSERT_GE(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[1].rfind("warning: settings file " + file.string() + " not understood (", 0), 0u)
+      << log.lines()[1];
   EXPECT_TRUE(m_app.m_homeMode);
   EXPECT_FALSE(m_app.m_relaxAtFullScreen);
   EXPECT_EQ(m_app.m_workTime.size(), 3120u);
@@ -390,7 +402,11 @@ TEST_F(SettingsStore, StartRemovesTheLeftoversOfDeadSaves) {
 
 TEST_F(SettingsStore, SettingsFileThatIsAFolderGivesTheDefaults) {
   fs::create_directories(portableProfile() / "Quillrest.xml");
+  const kpl_test::LogCapture log;
   load();
+  ASSERT_GE(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[1], "warning: settings file " + (portableProfile() / "Quillrest.xml").string() +
+                                " cannot be read (Is a directory): the defaults apply");
   EXPECT_TRUE(m_app.m_homeMode);
   EXPECT_EQ(m_app.m_workTime.size(), 3120u);
   EXPECT_FALSE(m_app.SaveSettings());
@@ -415,7 +431,12 @@ TEST_F(SettingsStore, FailedSaveNamesTheFileAndTheReason) {
     const std::string before = fs::is_regular_file(appDataProfile()) ? readBytes(appDataProfile()) : "";
     startAgain();
     CkplToolApp::SaveFailure failure;
+    const kpl_test::LogCapture log;
     EXPECT_FALSE(m_app.SaveSettings(&failure)) << c.name;
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"error: cannot save the settings to " + appDataProfile().string() +
+                                       "/Quillrest.xml: " + c.reason})
+        << c.name;
     EXPECT_EQ(utf8(failure.path), appDataProfile().string() + "/Quillrest.xml") << c.name;
     EXPECT_EQ(utf8(failure.reason), c.reason) << c.name;
     if (!before.empty()) {

@@ -15,6 +15,7 @@
 #include "kpltoolapp.h"
 #include "restcycle.h"
 #include "soundinstance.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -166,7 +167,13 @@ class SoundComponentMissing : public apptest::TempFolderFixture {
  protected:
   void checkInsideCopy() {
     CkplToolApp app;
-    EXPECT_FALSE(acquireSoundInstance(app));
+    {
+      const kpl_test::LogCapture log;
+      EXPECT_FALSE(acquireSoundInstance(app));
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_EQ(log.lines()[0].rfind("warning: no sound component (kplsound-1): ", 0), 0u) << log.lines()[0];
+      EXPECT_NE(log.lines()[0].find("; the rests stay silent"), std::string::npos) << log.lines()[0];
+    }
     EXPECT_EQ(app.sound(), nullptr);
     app.LoadSettings(folder(m_bin));
     EXPECT_EQ(app.m_workTime.size(), 3120u);

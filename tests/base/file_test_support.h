@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "kpl/assert_kpl.h"
-#include "kpl/log_kpl.h"
 #include "kpl/string_kpl.h"
+#include "support/log_capture.h"
 
 namespace kpl_test {
 
@@ -82,32 +82,23 @@ class DiagnosticCapture {
  public:
   DiagnosticCapture() {
     asserts().clear();
-    logs().clear();
     m_previousAssert = kpl::setAssertHandler(onAssert);
-    m_previousLog = kpl::setLogSink(onLog);
   }
   DiagnosticCapture(const DiagnosticCapture&) = delete;
   DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
-  ~DiagnosticCapture() {
-    kpl::setAssertHandler(m_previousAssert);
-    kpl::setLogSink(m_previousLog);
-  }
+  ~DiagnosticCapture() { kpl::setAssertHandler(m_previousAssert); }
 
   static std::vector<std::string>& asserts() {
     static std::vector<std::string> s_asserts;
     return s_asserts;
   }
-  static std::vector<std::string>& logs() {
-    static std::vector<std::string> s_logs;
-    return s_logs;
-  }
+  const std::vector<std::string>& logs() const { return m_log.lines(); }
 
  private:
   static void onAssert(const char* expression, const char*, int) { asserts().emplace_back(expression); }
-  static void onLog(const char* text) { logs().emplace_back(text); }
 
   kpl::AssertHandler m_previousAssert;
-  kpl::LogSink m_previousLog;
+  LogCapture m_log;
 };
 
 }  // namespace kpl_test

@@ -194,7 +194,7 @@ TEST(ProfileFile, Refusals) {
 
   profile.create(u"profile");
   EXPECT_FALSE(profile.setValue(u"", u"", u"v"));
-  EXPECT_EQ(DiagnosticCapture::logs(), std::vector<std::string>{"[kpl::ProfileFile::setValue]: "});
+  EXPECT_EQ(capture.logs(), std::vector<std::string>{"warning: [kpl::ProfileFile::setValue]: "});
   // A key or section no element can be named after could never be read back.
   EXPECT_FALSE(profile.setValue(u"", u"a b", u"v"));
   EXPECT_FALSE(profile.setValue(u"", u"x>y", u"v"));
@@ -202,7 +202,7 @@ TEST(ProfileFile, Refusals) {
   EXPECT_EQ(dump(profile.document().root()), "profile");
 
   EXPECT_FALSE(profile.saveAs(u""));
-  EXPECT_EQ(DiagnosticCapture::logs().back(), "[kpl::ProfileFile::saveAs]: ");
+  EXPECT_EQ(capture.logs().back(), "warning: [kpl::ProfileFile::saveAs]: ");
   EXPECT_FALSE(profile.saveAs(folder.widePath("no folder/p.xml")));
   EXPECT_TRUE(folder.entries().empty());
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kpl/log_kpl.h"
 #include "kpl/string_kpl.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -122,26 +122,17 @@ TEST(Utf8, StringsAlreadyOfTheTargetKindPassThrough) {
   EXPECT_EQ(wide(StringC::utf8ToWStr(n.narrowData())), u"中");
 }
 
-std::vector<std::string> g_logged;
-void captureLog(const char* text) { g_logged.emplace_back(text); }
-
 // Runs a test in a given C locale and captures the log; restores both afterwards.
 class CodePage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_savedLocale = std::setlocale(LC_ALL, nullptr);
-    g_logged.clear();
-    m_previousSink = kpl::setLogSink(captureLog);
-  }
-  void TearDown() override {
-    std::setlocale(LC_ALL, m_savedLocale.c_str());
-    kpl::setLogSink(m_previousSink);
-  }
+  void SetUp() override { m_savedLocale = std::setlocale(LC_ALL, nullptr); }
+  void TearDown() override { std::setlocale(LC_ALL, m_savedLocale.c_str()); }
   static void useLocale(const char* name) { ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name; }
+
+  kpl_test::LogCapture m_log;
 
  private:
   std::string m_savedLocale;
-  kpl::LogSink m_previousSink = nullptr;
 };
 
 TEST_F(CodePage, RoundTripInAUtf8Locale) {
@@ -152,7 +143,7 @@ TEST_F(CodePage, RoundTripInAUtf8Locale) {
   const String back = StringC::wstrToStr(w);
   EXPECT_EQ(back.elementSize(), 1u);
   EXPECT_EQ(bytes(back), text);
-  EXPECT_TRUE(g_logged.empty());
+  EXPECT_TRUE(m_log.lines().empty());
 }
 
 // Like the platform's conversions measured to the terminator, both stop at the first zero.
@@ -163,7 +154,7 @@ TEST_F(CodePage, AnEmbeddedZeroEndsTheText) {
   const String n = StringC::wstrToStr(String(u"\u00e9\0x", 3));
   EXPECT_EQ(bytes(n), "\xC3\xA9");
   EXPECT_TRUE(StringC::strToWStr(String("\0z", 2)).isEmpty());
-  EXPECT_TRUE(g_logged.empty());
+  EXPECT_TRUE(m_log.lines().empty());
 }
 
 TEST_F(CodePage, EmptyInputsGiveEmptyResultsWithoutALogLine) {
@@ -173,7 +164,7 @@ TEST_F(CodePage, EmptyInputsGiveEmptyResultsWithoutALogLine) {
   const String narrowEmpty = StringC::wstrToStr(String());
   EXPECT_TRUE(narrowEmpty.isEmpty());
   EXPECT_EQ(narrowEmpty.elementSize(), 1u);
-  EXPECT_TRUE(g_logged.empty());
+  EXPECT_TRUE(m_log.lines().empty());
 }
 
 TEST_F(CodePage, RefusedConversionsGiveEmptyResultsAndOneLogLine) {
@@ -187,9 +178,10 @@ TEST_F(CodePage, RefusedConversionsGiveEmptyResultsAndOneLogLine) {
   useLocale("C.UTF-8");
   EXPECT_TRUE(StringC::strToWStr(String("bad \xFF byte")).isEmpty());
   EXPECT_TRUE(StringC::wstrToStr(String(std::u16string{u'a', 0xD800}.c_str())).isEmpty());
-  EXPECT_EQ(g_logged,
-            (std::vector<std::string>{"[kpl::StringC::strToWStr]: ", "[kpl::StringC::wstrToStr]: ",
-                                      "[kpl::StringC::strToWStr]: ", "[kpl::StringC::wstrToStr]: "}));
+  EXPECT_EQ(m_log.lines(),
+            (std::vector<std::string>{
+                "warning: [kpl::StringC::strToWStr]: ", "warning: [kpl::StringC::wstrToStr]: ",
+                "warning: [kpl::StringC::strToWStr]: ", "warning: [kpl::StringC::wstrToStr]: "}));
 }
 
 // Expected texts of numeric conversions come from the C library itself.

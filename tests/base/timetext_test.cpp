@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kpl/log_kpl.h"
 #include "kpl/time_kpl.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -94,9 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"UTC", std::numeric_limits<std::int64_t>::max(), "%Y", ""},
                       FormatCase{"UTC", -1, "%Y", ""}));
 
-std::vector<std::string> g_logged;
-void captureLog(const char* text) { g_logged.emplace_back(text); }
-
 struct ParseCase {
   const char16_t* text;
   const char16_t* pattern;
@@ -111,14 +108,7 @@ std::ostream& operator<<(std::ostream& out, const ParseCase& c) {
 
 class ParseFields : public ::testing::TestWithParam<ParseCase> {
  protected:
-  void SetUp() override {
-    g_logged.clear();
-    m_previous = kpl::setLogSink(captureLog);
-  }
-  void TearDown() override { kpl::setLogSink(m_previous); }
-
- private:
-  kpl::LogSink m_previous = nullptr;
+  kpl_test::LogCapture m_log;
 };
 
 TEST_P(ParseFields, FillsTheFieldsReachedBeforeTheFirstMismatch) {
@@ -134,11 +124,11 @@ TEST_P(ParseFields, FillsTheFieldsReachedBeforeTheFirstMismatch) {
   EXPECT_EQ(fields.tm_yday, 0);
   EXPECT_EQ(fields.tm_isdst, 0);
   const std::vector<std::string> expected =
-      c.logged ? std::vector<std::string>{"[ERR][kpl::getTmFromStr]: ",
-                                          std::string("can not understand %") +
+      c.logged ? std::vector<std::string>{"error: [kpl::getTmFromStr]: ",
+                                          std::string("warning: can not understand %") +
                                               (c.unknown != 0 ? std::string(1, c.unknown) : "")}
                : std::vector<std::string>{};
-  EXPECT_EQ(g_logged, expected);
+  EXPECT_EQ(m_log.lines(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

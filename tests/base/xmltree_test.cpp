@@ -115,9 +115,9 @@ TEST(XmlElement, AddingABorrowedElementWarns) {
     XmlElementHolder owned;
     owned.create();
     EXPECT_TRUE(parent.addChild(owned));
-    EXPECT_TRUE(DiagnosticCapture::logs().empty());
+    EXPECT_TRUE(capture.logs().empty());
     EXPECT_TRUE(parent.addChild(holder));
-    EXPECT_EQ(DiagnosticCapture::logs(), std::vector<std::string>{"[WAR][kpl::XmlElement::addChild]: "});
+    EXPECT_EQ(capture.logs(), std::vector<std::string>{"warning: [kpl::XmlElement::addChild]: "});
     EXPECT_EQ(parent.childCount(), 2u);
   }
   // The tree did not own it: it is still alive.

@@ -27,7 +27,7 @@ notification_names_it() { grep -q 'XEmbed tray nor a StatusNotifierItem watcher'
 # none once the program has withdrawn it.
 wm_state_is() { [ "$(xprop -id "$status" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: //p')" = "$1" ]; }
 withdrawn() { [ -n "$status" ] && ! wm_state_is Normal && ! wm_state_is Iconic; }
-said_on_stderr() { [ "$(grep -c '^quillrest: no tray on this desktop' "$LAB_DIR/quillrest.log")" -eq 1 ]; }
+said_on_stderr() { [ "$(grep -c ' warning: no tray on this desktop' "$LAB_DIR/quillrest.log")" -eq 1 ]; }
 
 check "the program is ready to start" program_prepare "$bin_dir" 600 20 || finish
 program_start

@@ -41,12 +41,13 @@ lintian_finds_no_error() {
 }
 
 # Every dependency is a shared library's package or a sound plugin; none is a -dev
-# package or a tool of the build and the tests; shlibdeps did find Qt.
+# package or a tool of the build and the tests; shlibdeps did find Qt and the journal's library.
 depends_on_run_time_packages_only() {
   local depends name ok=0
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "  Depends: $depends" >&2
   grep -qw libqt6widgets6 <<<"$depends" || ok=1
+  grep -qw libsystemd0 <<<"$depends" || ok=1
   for name in $(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g'); do
     if [[ ! $name =~ ^(lib[a-z0-9.+-]+|gstreamer1\.0-[a-z0-9-]+)$ || $name == *-dev ]]; then
       echo "  not a run-time package: $name" >&2

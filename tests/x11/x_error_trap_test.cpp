@@ -6,10 +6,12 @@
 
 #include <X11/Xproto.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kpl/log_kpl.h"
+#include "support/log_capture.h"
 #include "x_error_trap.h"
 
 namespace x11test {
@@ -20,20 +22,16 @@ using ui::x11::XErrorTrap;
 constexpr Window c_noSuchWindow = 0x3fffff1;
 constexpr Pixmap c_noSuchPixmap = 0x3fffff2;
 
-std::vector<std::string> s_log;
-void captureLog(const char* text) { s_log.emplace_back(text); }
-
 class XErrorTrapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_display = XOpenDisplay(nullptr);
     ASSERT_NE(m_display, nullptr) << "no X display: run under with-desktop.sh";
     XErrorTrap::adopt(m_display);
-    s_log.clear();
-    m_previousSink = kpl::setLogSink(captureLog);
+    m_log = std::make_unique<kpl_test::LogCapture>();
   }
   void TearDown() override {
-    kpl::setLogSink(m_previousSink);
+    m_log.reset();
     if (m_display == nullptr) return;
     XCloseDisplay(m_display);
     XErrorTrap::forget(m_display);
@@ -44,7 +42,7 @@ class XErrorTrapTest : public ::testing::Test {
   void badPixmap() const { XFreePixmap(m_display, c_noSuchPixmap); }
 
   Display* m_display = nullptr;
-  kpl::LogSink m_previousSink = nullptr;
+  std::unique_ptr<kpl_test::LogCapture> m_log;
 };
 
 TEST_F(XErrorTrapTest, NestedTrapsEachSeeTheErrorsOfTheirOwnScope) {
@@ -61,7 +59,7 @@ TEST_F(XErrorTrapTest, NestedTrapsEachSeeTheErrorsOfTheirOwnScope) {
     badPixmap();  // answered only after this trap closed
   }
   EXPECT_EQ(outer.sync(), BadWindow) << "the outer trap still collects after the inner ones closed";
-  EXPECT_TRUE(s_log.empty()) << "trapped errors are not logged: " << s_log.front();
+  EXPECT_TRUE(m_log->lines().empty()) << "trapped errors are not logged: " << m_log->lines().front();
 }
 
 TEST_F(XErrorTrapTest, AnOuterTrapMissesNoErrorRaisedAfterAnInnerOneClosed) {
@@ -85,7 +83,7 @@ TEST_F(XErrorTrapTest, UntrappedErrorsAreLoggedAndTheConnectionGoesOn) {
   }
   badPixmap();
   XSync(m_display, False);
-  ASSERT_EQ(s_log.size(), 2u) << "the two errors outside the trap";
+  ASSERT_EQ(m_log->lines().size(), 2u) << "the two errors outside the trap";
   const struct {
     std::string error;
     std::string request;
@@ -94,10 +92,10 @@ TEST_F(XErrorTrapTest, UntrappedErrorsAreLoggedAndTheConnectionGoesOn) {
       {"X error " + std::to_string(BadWindow), "request " + std::to_string(X_MapWindow) + ".", "0x3fffff1"},
       {"X error " + std::to_string(BadPixmap), "request " + std::to_string(X_FreePixmap) + ".", "0x3fffff2"},
   };
-  for (std::size_t i = 0; i < s_log.size(); ++i) {
-    EXPECT_NE(s_log[i].find(expected[i].error), std::string::npos) << s_log[i];
-    EXPECT_NE(s_log[i].find(expected[i].request), std::string::npos) << s_log[i];
-    EXPECT_NE(s_log[i].find(expected[i].resource), std::string::npos) << s_log[i];
+  for (std::size_t i = 0; i < m_log->lines().size(); ++i) {
+    EXPECT_NE(m_log->lines()[i].find(expected[i].error), std::string::npos) << m_log->lines()[i];
+    EXPECT_NE(m_log->lines()[i].find(expected[i].request), std::string::npos) << m_log->lines()[i];
+    EXPECT_NE(m_log->lines()[i].find(expected[i].resource), std::string::npos) << m_log->lines()[i];
   }
   EXPECT_NE(XInternAtom(m_display, "WM_NAME", True), static_cast<Atom>(None))
       << "the connection still answers";

@@ -30,7 +30,7 @@ bool Dialog::createPeer(Dialog* owner, bool modal) {
   m_modalEnded = false;
   m_modalResult = c_idCancel;
   m_peer = backend->createWindow(*this, m_template, owner != c_null ? owner->peer() : c_null);
-  if (m_peer == c_null) kpl::writeLog("[ERR][%s]: template %d", "ui::Dialog::create", m_template.id);
+  if (m_peer == c_null) kpl::logError("the toolkit could not make the window of template %d", m_template.id);
   return m_peer != c_null;
 }
 
@@ -190,7 +190,7 @@ void Dialog::dispatchPosted(uintc message, std::uintptr_t wparam, std::intptr_t 
   } else if (message >= c_msgApp) {
     onAppMessage(message, wparam, lparam);
   } else {
-    kpl::writeLog("[WAR][%s]: message 0x%x not understood", "ui::Dialog::postMessage", message);
+    kpl::logWarning("window of template %d: message 0x%x not understood", m_template.id, message);
   }
 }
 

@@ -12,25 +12,12 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "descriptor.h"
 #include "file_os.h"
 
 namespace kpl::os {
 
 namespace {
-
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');

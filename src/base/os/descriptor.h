@@ -1,0 +1,14 @@
+#pragma once
+// Writing to an open file descriptor. One implementation file per platform;
+// nothing else includes system headers.
+
+#include <cstddef>
+
+namespace kpl::os {
+
+// Writes all size bytes, in one write call where the system takes them at
+// once, continuing after a partial write or an interruption; false when the
+// descriptor refuses them (closed, full disk).
+bool writeAll(int descriptor, const void* data, std::size_t size);
+
+}  // namespace kpl::os
