@@ -12,8 +12,8 @@ run_packages=(
   fonts-liberation2 fonts-arphic-uming
   # X11 desktop services: screens, beep
   libxrandr-dev libpulse-dev
-  # sound component (GStreamer) and the plugins that play the sounds
-  libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+  # sound component: libsndfile decodes, libpulse (above) plays
+  libsndfile1-dev
 )
 test_packages=(
   # unit tests, benchmarks, formatting
