@@ -14,11 +14,12 @@ namespace kpl {
 
 namespace {
 
-// The latency asked of the server, from the write to the loudspeaker: small
-// enough that a stop or a pause is heard at once and little memory is held,
-// large enough that a busy worker does not run the stream dry. It is asked for
-// in quarters (about 20 wake-ups a second while playing).
-constexpr pa_usec_t kLatencyUs = 200 * PA_USEC_PER_MSEC;
+// The latency asked of the server, from the write to the loudspeaker, asked
+// for in quarters. The server keeps about a quarter of it in the device and
+// half in the stream, so a pause or a stop is heard within 0.1 s; the worker
+// fills a quarter at a time, about 10 times a second, and a worker late by
+// 0.2 s still does not run the stream dry.
+constexpr pa_usec_t kLatencyUs = 400 * PA_USEC_PER_MSEC;
 
 uintc toMilliseconds(sf_count_t frames, int rate) {
   const sf_count_t ms = frames * 1000 / rate;
