@@ -36,6 +36,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLREST_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The runtime and the sound module are the package's own, found next to the program.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${QUILLREST_BIN_DIR})
+# The sounds are MP3, which libsndfile decodes from 1.1.0 on; its symbols alone would let shlibdeps
+# accept an older one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1 (>= 1.1.0)")
 # The Chinese texts need a font with their characters, the countdowns the face metric-compatible
 # with Courier New; without them Qt draws in another face (apt installs recommendations by default).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming | fonts-noto-cjk, fonts-liberation2")
