@@ -1,6 +1,6 @@
 # `cpack` in the build folder makes the Debian package from the install rules.
-# Its dependencies are the shared libraries' packages (dpkg-shlibdeps) and the
-# GStreamer plugins that play the sounds: nothing of the build or the tests.
+# Its dependencies are the shared libraries' packages (dpkg-shlibdeps, which
+# finds libsndfile1 and libpulse0 too): nothing of the build or the tests.
 set(QUILLREST_MAINTAINER "Quillrest maintainers <maintainers@users.noreply.c-seed-ba782ca3.example>"
     CACHE STRING "Maintainer named by the Debian package")
 
@@ -36,9 +36,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLREST_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The runtime and the sound module are the package's own, found next to the program.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${QUILLREST_BIN_DIR})
-# playbin needs these at run time; they are plugins, not linked, so shlibdeps cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio")
+# The sounds are MP3, which libsndfile decodes from 1.1.0 on; its symbols alone would let shlibdeps
+# accept an older one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1 (>= 1.1.0)")
 # The Chinese texts need a font with their characters, the countdowns the face metric-compatible
 # with Courier New; without them Qt draws in another face (apt installs recommendations by default).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming | fonts-noto-cjk, fonts-liberation2")

@@ -65,7 +65,7 @@ SYSTEM_HEADERS = [
     (re.compile(r"(X11|xcb)/"), ["app/platform/x11/", "app/platform/linux/", "tests/x11/"]),
     (re.compile(r"pulse/"), ["app/platform/x11/", "sound/src/pulse/", "tests/sound/", "tests/x11/"]),
     (re.compile(r"sndfile\.h"), ["sound/src/pulse/", "tests/sound/"]),
-    (re.compile(r"gst/"), ["sound/src/gstreamer/", "tests/sound/"]),
+    (re.compile(r"gst/"), []),  # no longer a dependency anywhere
     (re.compile(r"windows\.h", re.I),
      OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/"]),
     (re.compile(r"systemd/"), OS_FOLDERS + ["app/platform/journal/", "tests/journal/"]),

@@ -14,8 +14,8 @@ run_packages=(
   libxrandr-dev libpulse-dev
   # the log in the systemd journal
   libsystemd-dev
-  # sound component (GStreamer) and the plugins that play the sounds
-  libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+  # sound component: libsndfile decodes, libpulse (above) plays
+  libsndfile1-dev
 )
 test_packages=(
   # unit tests, benchmarks, formatting

@@ -4,11 +4,19 @@
 // looping), and answers questions about it. Every operation returns an error
 // number, 0 for success; errorText turns a number into a text for the user.
 // No operation throws: the object that drives it is called across a module
-// boundary. Each platform has its own back end (GStreamer on Linux).
+// boundary. Each platform has its own back end (libsndfile + libpulse on
+// Linux).
+
+#include <chrono>
 
 #include "kpl/types_kpl.h"
 
 namespace kpl {
+
+// The longest any call of a device takes, and so the longest that whoever
+// waits on a device should wait: a call that has not finished by then fails,
+// and what it asked for does not happen later.
+inline constexpr std::chrono::milliseconds kSoundCallBudget{2000};
 
 class SoundDevice {
  public:

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "gstreamer/gst_sound_device.h"
 #include "kpl/assert_kpl.h"
 #include "kplinterface/iclass.h"
+#include "sound_device_factory.h"
 #include "sound_kpl.h"
 
 extern "C" std::int32_t KPLI_CALL kplGetClassObject(const kpl::wchar* interfaceName, void** ppv) {
@@ -15,7 +15,7 @@ extern "C" std::int32_t KPLI_CALL kplGetClassObject(const kpl::wchar* interfaceN
   if (interfaceName == c_null || std::u16string_view(interfaceName) != u"ISound") return 0;
   // Nothing may be thrown across the module boundary.
   try {
-    kpl::Sound* sound = new kpl::Sound(kpl::gstreamerSoundDevice());
+    kpl::Sound* sound = new kpl::Sound(kpl::platformSoundDevice());
     return sound->queryInterface(interfaceName, ppv);
   } catch (...) {  // no memory, or no thread for the device
     return 0;

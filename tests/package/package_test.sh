@@ -49,7 +49,7 @@ depends_on_run_time_packages_only() {
   grep -qw libqt6widgets6 <<<"$depends" || ok=1
   grep -qw libsystemd0 <<<"$depends" || ok=1
   for name in $(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/ //g'); do
-    if [[ ! $name =~ ^(lib[a-z0-9.+-]+|gstreamer1\.0-[a-z0-9-]+)$ || $name == *-dev ]]; then
+    if [[ ! $name =~ ^lib[a-z0-9.+-]+$ || $name == *-dev ]]; then
       echo "  not a run-time package: $name" >&2
       ok=1
     fi

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "gstreamer/gst_sound_errors.h"
 #include "kplinterface/iclass.h"
 #include "kplinterface/kplinterface.h"
 #include "kplsound/isound.h"
+#include "pulse/pulse_sound_errors.h"
 
 namespace kpl::test {
 namespace {
@@ -37,7 +37,7 @@ TEST(SoundModule, OpenOfAMissingFileRecordsTheDeviceErrorInTheRuntime) {
   kplISetLastError(0, u"");
   EXPECT_EQ(0, sound->open(u"/nonexistent/kplsound/relax.mp3"));
   EXPECT_EQ(std::int32_t(kSoundFileNotFound), kplIGetLastError());
-  EXPECT_EQ(std::u16string(gstSoundErrorText(kSoundFileNotFound)), kplIGetLastErrorStr());
+  EXPECT_EQ(std::u16string(pulseSoundErrorText(kSoundFileNotFound)), kplIGetLastErrorStr());
   EXPECT_EQ(1, sound->isStopped());
   EXPECT_EQ(1, sound->play(0));
   EXPECT_EQ(1, sound->release());

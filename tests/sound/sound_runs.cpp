@@ -1,5 +1,6 @@
 #include "sound_runs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -20,6 +21,14 @@ std::vector<SoundRun> soundRuns(const std::vector<std::int16_t>& samples, int ra
     inRun = loud;
   }
   return runs;
+}
+
+double longestGap(const std::vector<SoundRun>& runs) {
+  double longest = 0;
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    longest = std::max(longest, runs[i].start - (runs[i - 1].start + runs[i - 1].seconds));
+  }
+  return longest;
 }
 
 }  // namespace kpl::test

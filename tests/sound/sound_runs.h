@@ -16,4 +16,7 @@ struct SoundRun {
 // window holds sound when its RMS is above threshold (of full scale).
 std::vector<SoundRun> soundRuns(const std::vector<std::int16_t>& samples, int rate, double threshold = 0.05);
 
+// The longest silence between two runs, in seconds (0 for fewer than two runs).
+double longestGap(const std::vector<SoundRun>& runs);
+
 }  // namespace kpl::test

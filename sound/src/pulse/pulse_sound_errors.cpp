@@ -1,8 +1,8 @@
-#include "gst_sound_errors.h"
+#include "pulse_sound_errors.h"
 
 namespace kpl {
 
-const char16_t* gstSoundErrorText(uintc error) {
+const char16_t* pulseSoundErrorText(uintc error) {
   switch (error) {
     case kSoundInvalidDevice:
       return u"The sound device is not open.";
@@ -16,12 +16,10 @@ const char16_t* gstSoundErrorText(uintc error) {
       return u"No audio output is available.";
     case kSoundNotReady:
       return u"The audio system did not respond in time.";
-    case kSoundSystemUnavailable:
-      return u"The audio system cannot be started.";
     case kSoundDeviceFailed:
       return u"The audio device failed.";
-    case kSoundQueryFailed:
-      return u"The sound device cannot report its state.";
+    case kSoundNotAFile:
+      return u"The sound path names a folder, a pipe or a device, not a file.";
     default:
       return c_null;
   }
