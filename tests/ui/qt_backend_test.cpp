@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
@@ -22,6 +23,7 @@
 
 #include "qt_backend.h"
 #include "qt_fonts.h"
+#include "qt_painter.h"
 #include "qt_text.h"
 #include "qt_window.h"
 #include "resources/main_window_resources.h"
@@ -561,9 +563,10 @@ class Painted : public ui::Dialog {
   }
 };
 
+const ui::DialogTemplate c_paintedTemplate{940, u"", 51, 24, u"MS Shell Dlg", 8, ui::c_styleTopmost, {}};
+
 TEST(QtPaint, EraseThenPaintThroughThePainter) {
-  static const ui::DialogTemplate corner{940, u"", 51, 24, u"MS Shell Dlg", 8, ui::c_styleTopmost, {}};
-  Painted dlg(corner);
+  Painted dlg(c_paintedTemplate);
   dlg.create();
   const QImage image = widgetOf(dlg)->grab().toImage();
   ASSERT_FALSE(image.isNull());
@@ -579,11 +582,27 @@ TEST(QtPaint, EraseThenPaintThroughThePainter) {
   }
   EXPECT_GT(red, 20) << "the red digits";
   EXPECT_EQ(other, 0) << "only black and red";
-  // The snapshot is harmless offscreen; where one exists it is drawn without complaint.
-  std::unique_ptr<ui::Bitmap> snapshot = ui::grabDesktop();
-  if (snapshot != nullptr) {
-    EXPECT_GT(snapshot->size().cx, 0);
-  }
+}
+
+// Offscreen the one screen is Qt's picture of the shown windows over black: the
+// snapshot is that whole screen, with a shown window's pixels where it stands.
+TEST(QtPaint, TheSnapshotIsTheScreenWithTheShownWindowsOnIt) {
+  Painted dlg(c_paintedTemplate);
+  dlg.create();
+  dlg.show(ui::ShowMode::Show);
+  DialogWidget* widget = widgetOf(dlg);
+  ASSERT_TRUE(waitFor([&] { return widget->windowHandle()->isExposed(); }));
+  const QImage window = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+  const std::unique_ptr<ui::Bitmap> snapshot = ui::grabDesktop();
+  ASSERT_NE(snapshot, nullptr) << "the offscreen screen can always be grabbed";
+  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+  EXPECT_EQ(snapshot->size().cx, screen.width());
+  EXPECT_EQ(snapshot->size().cy, screen.height());
+  const QImage image = dynamic_cast<const ui::qt::QtBitmap&>(*snapshot).pixmap().toImage().convertToFormat(
+      QImage::Format_RGB32);
+  EXPECT_TRUE(image.copy(widget->geometry()) == window) << "the window where it stands";
+  dlg.destroy();
 }
 
 TEST(QtTray, TrayCallsAreHarmlessOffscreen) {
