@@ -25,6 +25,7 @@
 #include "qt_fonts.h"
 #include "qt_painter.h"
 #include "qt_text.h"
+#include "qt_tray.h"
 #include "qt_window.h"
 #include "resources/main_window_resources.h"
 #include "termination_signals.h"
@@ -33,7 +34,6 @@
 #include "ui/dialog_units.h"
 #include "ui/message_box.h"
 #include "ui/painter.h"
-#include "ui/tray_icon.h"
 
 namespace {
 
@@ -605,16 +605,93 @@ TEST(QtPaint, TheSnapshotIsTheScreenWithTheShownWindowsOnIt) {
   dlg.destroy();
 }
 
-TEST(QtTray, TrayCallsAreHarmlessOffscreen) {
-  Recorder owner(resources::mainWindowTemplate());
-  owner.create();
-  ui::TrayIcon icon(owner, 128);
-  EXPECT_TRUE(icon.add(ui::Icon{128}, kpl::String(200, u'x')));
-  EXPECT_TRUE(icon.setTooltip(u"已工作:0 seconds\n距离休息:52 minutes"));
-  EXPECT_TRUE(icon.showBalloon(u"提醒", u"1分钟..."));
-  EXPECT_FALSE(backend().icon(ui::Icon{128}).isNull()) << "the program's icon is embedded";
-  EXPECT_EQ(backend().icon(ui::Icon{128}).availableSizes().size(), 6);
-  EXPECT_TRUE(icon.remove());
+// What a Qt tray icon hands on to its owner, one note for each call.
+class TrayRecorder : public ui::TrayEvents {
+ public:
+  std::vector<ui::TrayEvent> events;
+  int hostsHeard = 0;
+  std::function<void()> onHost;
+
+  void trayNotify(int iconId, ui::TrayEvent event) override {
+    EXPECT_EQ(iconId, c_trayId);
+    events.push_back(event);
+  }
+  void trayHostCreated() override {
+    ++hostsHeard;
+    if (onHost) onHost();
+  }
+
+  static constexpr int c_trayId = 128;
+};
+
+QSystemTrayIcon& qtIconOf(ui::TrayIconPeer& peer) { return dynamic_cast<ui::qt::QtTrayIcon&>(peer).icon(); }
+
+TEST(QtTray, TheIconShowsThePictureAndTooltipItWasGivenUntilRemoved) {
+  TrayRecorder owner;
+  const std::unique_ptr<ui::TrayIconPeer> peer = backend().createTrayIcon(owner, TrayRecorder::c_trayId);
+  QSystemTrayIcon& icon = qtIconOf(*peer);
+  EXPECT_FALSE(icon.isVisible());
+  ASSERT_TRUE(peer->add(ui::Icon{128}, u"已工作:0 seconds"));
+  EXPECT_TRUE(icon.isVisible()) << "shown from Qt's side although offscreen no tray host runs";
+  EXPECT_FALSE(peer->isHostPresent());
+  EXPECT_EQ(icon.icon().availableSizes().size(), 6) << "the program's icon, at every size it is embedded in";
+  EXPECT_EQ(icon.toolTip(), QStringLiteral("已工作:0 seconds"));
+  EXPECT_TRUE(peer->setTooltip(u"已工作:0 seconds\n距离休息:52 minutes"));
+  EXPECT_EQ(icon.toolTip(), QStringLiteral("已工作:0 seconds\n距离休息:52 minutes"));
+  EXPECT_TRUE(peer->remove());
+  EXPECT_FALSE(icon.isVisible());
+  EXPECT_TRUE(owner.events.empty());
+}
+
+TEST(QtTray, ClicksAndTheTooltipRequestReachTheOwnerAsMouseEvents) {
+  TrayRecorder owner;
+  const std::unique_ptr<ui::TrayIconPeer> peer = backend().createTrayIcon(owner, TrayRecorder::c_trayId);
+  QSystemTrayIcon& icon = qtIconOf(*peer);
+  peer->add(ui::Icon{128}, u"tip");
+  const struct {
+    QSystemTrayIcon::ActivationReason reason;
+    std::vector<ui::TrayEvent> heard;
+  } clicks[] = {
+      {QSystemTrayIcon::Trigger, {ui::TrayEvent::LeftButtonDown}},
+      {QSystemTrayIcon::Context, {ui::TrayEvent::RightButtonDown}},
+      {QSystemTrayIcon::DoubleClick, {ui::TrayEvent::LeftButtonDoubleClick}},
+      {QSystemTrayIcon::MiddleClick, {}},  // the owner has no use for it
+      {QSystemTrayIcon::Unknown, {}},
+  };
+  for (const auto& click : clicks) {
+    owner.events.clear();
+    emit icon.activated(click.reason);
+    EXPECT_EQ(owner.events, click.heard) << "reason " << click.reason;
+  }
+  // The pointer resting on the icon: the owner refreshes the tooltip before it shows.
+  owner.events.clear();
+  QEvent toolTip(QEvent::ToolTip);
+  QCoreApplication::sendEvent(&icon, &toolTip);
+  EXPECT_EQ(owner.events, std::vector<ui::TrayEvent>{ui::TrayEvent::MouseMove});
+}
+
+TEST(QtTray, ARestartedTrayHostIsAnnouncedToTheIconsThatStillExist) {
+  TrayRecorder firstOwner;
+  TrayRecorder secondOwner;
+  std::unique_ptr<ui::TrayIconPeer> first = backend().createTrayIcon(firstOwner, TrayRecorder::c_trayId);
+  std::unique_ptr<ui::TrayIconPeer> second = backend().createTrayIcon(secondOwner, TrayRecorder::c_trayId);
+  backend().announceTrayHost();
+  EXPECT_EQ(firstOwner.hostsHeard, 1);
+  EXPECT_EQ(secondOwner.hostsHeard, 1);
+
+  // Whichever owner hears first drops the other icon, which then hears nothing.
+  firstOwner.onHost = [&] { second.reset(); };
+  secondOwner.onHost = [&] { first.reset(); };
+  backend().announceTrayHost();
+  EXPECT_EQ(firstOwner.hostsHeard + secondOwner.hostsHeard, 3);
+  EXPECT_NE(first == nullptr, second == nullptr) << "one icon is left";
+
+  firstOwner.onHost = nullptr;
+  secondOwner.onHost = nullptr;
+  first.reset();
+  second.reset();
+  backend().announceTrayHost();
+  EXPECT_EQ(firstOwner.hostsHeard + secondOwner.hostsHeard, 3) << "a destroyed icon hears nothing";
 }
 
 }  // namespace
