@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and tests every preset.
-# Usage: scripts/test.sh [PRESET...]   (default: default asan debug)
+# Usage: scripts/test.sh [PRESET...]   (default: default asan debug tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(default asan debug)
+[ ${#presets[@]} -gt 0 ] || presets=(default asan debug tsan)
 jobs=$(nproc)
 
 for preset in "${presets[@]}"; do
