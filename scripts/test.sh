@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layers' includes, installs what is missing, then builds and tests
 # every preset.
-# Usage: scripts/test.sh [PRESET...]   (default: default asan debug)
+# Usage: scripts/test.sh [PRESET...]   (default: default asan debug tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +9,7 @@ bash scripts/check-layers.sh
 bash scripts/install-deps.sh
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(default asan debug)
+[ ${#presets[@]} -gt 0 ] || presets=(default asan debug tsan)
 jobs=$(nproc)
 
 for preset in "${presets[@]}"; do

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
@@ -22,7 +23,9 @@
 
 #include "qt_backend.h"
 #include "qt_fonts.h"
+#include "qt_painter.h"
 #include "qt_text.h"
+#include "qt_tray.h"
 #include "qt_window.h"
 #include "resources/main_window_resources.h"
 #include "termination_signals.h"
@@ -32,7 +35,6 @@
 #include "ui/dialog_units.h"
 #include "ui/message_box.h"
 #include "ui/painter.h"
-#include "ui/tray_icon.h"
 
 namespace {
 
@@ -562,9 +564,10 @@ class Painted : public ui::Dialog {
   }
 };
 
+const ui::DialogTemplate c_paintedTemplate{940, u"", 51, 24, u"MS Shell Dlg", 8, ui::c_styleTopmost, {}};
+
 TEST(QtPaint, EraseThenPaintThroughThePainter) {
-  static const ui::DialogTemplate corner{940, u"", 51, 24, u"MS Shell Dlg", 8, ui::c_styleTopmost, {}};
-  Painted dlg(corner);
+  Painted dlg(c_paintedTemplate);
   dlg.create();
   const QImage image = widgetOf(dlg)->grab().toImage();
   ASSERT_FALSE(image.isNull());
@@ -580,23 +583,116 @@ TEST(QtPaint, EraseThenPaintThroughThePainter) {
   }
   EXPECT_GT(red, 20) << "the red digits";
   EXPECT_EQ(other, 0) << "only black and red";
-  // The snapshot is harmless offscreen; where one exists it is drawn without complaint.
-  std::unique_ptr<ui::Bitmap> snapshot = ui::grabDesktop();
-  if (snapshot != nullptr) {
-    EXPECT_GT(snapshot->size().cx, 0);
-  }
 }
 
-TEST(QtTray, TrayCallsAreHarmlessOffscreen) {
-  Recorder owner(resources::mainWindowTemplate());
-  owner.create();
-  ui::TrayIcon icon(owner, 128);
-  EXPECT_TRUE(icon.add(ui::Icon{128}, kpl::String(200, u'x')));
-  EXPECT_TRUE(icon.setTooltip(u"已工作:0 seconds\n距离休息:52 minutes"));
-  EXPECT_TRUE(icon.showBalloon(u"提醒", u"1分钟..."));
-  EXPECT_FALSE(backend().icon(ui::Icon{128}).isNull()) << "the program's icon is embedded";
-  EXPECT_EQ(backend().icon(ui::Icon{128}).availableSizes().size(), 6);
-  EXPECT_TRUE(icon.remove());
+// Offscreen the one screen is Qt's picture of the shown windows over black: the
+// snapshot is that whole screen, with a shown window's pixels where it stands.
+TEST(QtPaint, TheSnapshotIsTheScreenWithTheShownWindowsOnIt) {
+  Painted dlg(c_paintedTemplate);
+  dlg.create();
+  dlg.show(ui::ShowMode::Show);
+  DialogWidget* widget = widgetOf(dlg);
+  ASSERT_TRUE(waitFor([&] { return widget->windowHandle()->isExposed(); }));
+  const QImage window = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+  const std::unique_ptr<ui::Bitmap> snapshot = ui::grabDesktop();
+  ASSERT_NE(snapshot, nullptr) << "the offscreen screen can always be grabbed";
+  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+  EXPECT_EQ(snapshot->size().cx, screen.width());
+  EXPECT_EQ(snapshot->size().cy, screen.height());
+  const QImage image = dynamic_cast<const ui::qt::QtBitmap&>(*snapshot).pixmap().toImage().convertToFormat(
+      QImage::Format_RGB32);
+  EXPECT_TRUE(image.copy(widget->geometry()) == window) << "the window where it stands";
+  dlg.destroy();
+}
+
+// What a Qt tray icon hands on to its owner, one note for each call.
+class TrayRecorder : public ui::TrayEvents {
+ public:
+  std::vector<ui::TrayEvent> events;
+  int hostsHeard = 0;
+  std::function<void()> onHost;
+
+  void trayNotify(int iconId, ui::TrayEvent event) override {
+    EXPECT_EQ(iconId, c_trayId);
+    events.push_back(event);
+  }
+  void trayHostCreated() override {
+    ++hostsHeard;
+    if (onHost) onHost();
+  }
+
+  static constexpr int c_trayId = 128;
+};
+
+QSystemTrayIcon& qtIconOf(ui::TrayIconPeer& peer) { return dynamic_cast<ui::qt::QtTrayIcon&>(peer).icon(); }
+
+TEST(QtTray, TheIconShowsThePictureAndTooltipItWasGivenUntilRemoved) {
+  TrayRecorder owner;
+  const std::unique_ptr<ui::TrayIconPeer> peer = backend().createTrayIcon(owner, TrayRecorder::c_trayId);
+  QSystemTrayIcon& icon = qtIconOf(*peer);
+  EXPECT_FALSE(icon.isVisible());
+  ASSERT_TRUE(peer->add(ui::Icon{128}, u"已工作:0 seconds"));
+  EXPECT_TRUE(icon.isVisible()) << "shown from Qt's side although offscreen no tray host runs";
+  EXPECT_FALSE(peer->isHostPresent());
+  EXPECT_EQ(icon.icon().availableSizes().size(), 6) << "the program's icon, at every size it is embedded in";
+  EXPECT_EQ(icon.toolTip(), QStringLiteral("已工作:0 seconds"));
+  EXPECT_TRUE(peer->setTooltip(u"已工作:0 seconds\n距离休息:52 minutes"));
+  EXPECT_EQ(icon.toolTip(), QStringLiteral("已工作:0 seconds\n距离休息:52 minutes"));
+  EXPECT_TRUE(peer->remove());
+  EXPECT_FALSE(icon.isVisible());
+  EXPECT_TRUE(owner.events.empty());
+}
+
+TEST(QtTray, ClicksAndTheTooltipRequestReachTheOwnerAsMouseEvents) {
+  TrayRecorder owner;
+  const std::unique_ptr<ui::TrayIconPeer> peer = backend().createTrayIcon(owner, TrayRecorder::c_trayId);
+  QSystemTrayIcon& icon = qtIconOf(*peer);
+  peer->add(ui::Icon{128}, u"tip");
+  const struct {
+    QSystemTrayIcon::ActivationReason reason;
+    std::vector<ui::TrayEvent> heard;
+  } clicks[] = {
+      {QSystemTrayIcon::Trigger, {ui::TrayEvent::LeftButtonDown}},
+      {QSystemTrayIcon::Context, {ui::TrayEvent::RightButtonDown}},
+      {QSystemTrayIcon::DoubleClick, {ui::TrayEvent::LeftButtonDoubleClick}},
+      {QSystemTrayIcon::MiddleClick, {}},  // the owner has no use for it
+      {QSystemTrayIcon::Unknown, {}},
+  };
+  for (const auto& click : clicks) {
+    owner.events.clear();
+    emit icon.activated(click.reason);
+    EXPECT_EQ(owner.events, click.heard) << "reason " << click.reason;
+  }
+  // The pointer resting on the icon: the owner refreshes the tooltip before it shows.
+  owner.events.clear();
+  QEvent toolTip(QEvent::ToolTip);
+  QCoreApplication::sendEvent(&icon, &toolTip);
+  EXPECT_EQ(owner.events, std::vector<ui::TrayEvent>{ui::TrayEvent::MouseMove});
+}
+
+TEST(QtTray, ARestartedTrayHostIsAnnouncedToTheIconsThatStillExist) {
+  TrayRecorder firstOwner;
+  TrayRecorder secondOwner;
+  std::unique_ptr<ui::TrayIconPeer> first = backend().createTrayIcon(firstOwner, TrayRecorder::c_trayId);
+  std::unique_ptr<ui::TrayIconPeer> second = backend().createTrayIcon(secondOwner, TrayRecorder::c_trayId);
+  backend().announceTrayHost();
+  EXPECT_EQ(firstOwner.hostsHeard, 1);
+  EXPECT_EQ(secondOwner.hostsHeard, 1);
+
+  // Whichever owner hears first drops the other icon, which then hears nothing.
+  firstOwner.onHost = [&] { second.reset(); };
+  secondOwner.onHost = [&] { first.reset(); };
+  backend().announceTrayHost();
+  EXPECT_EQ(firstOwner.hostsHeard + secondOwner.hostsHeard, 3);
+  EXPECT_NE(first == nullptr, second == nullptr) << "one icon is left";
+
+  firstOwner.onHost = nullptr;
+  secondOwner.onHost = nullptr;
+  first.reset();
+  second.reset();
+  backend().announceTrayHost();
+  EXPECT_EQ(firstOwner.hostsHeard + secondOwner.hostsHeard, 3) << "a destroyed icon hears nothing";
 }
 
 }  // namespace
