@@ -9,7 +9,6 @@
 #include "create_desktop_services.h"
 #include "create_qt_backend.h"
 #include "kpltoolapp.h"
-#include "soundinstance.h"
 #include "ui/backend.h"
 
 int main(int argc, char** argv) {
@@ -33,10 +32,14 @@ int main(int argc, char** argv) {
     ui::setBackend(backend.get());
     ui::setDesktopServices(desktop.get());
     exitCode = theApp().run();
+    if (theApp().soundAbandoned()) {
+      // A sound job is stuck inside the sound server's client code and may come
+      // back into any of the objects below: end before any of them is destroyed.
+      std::fflush(nullptr);
+      std::_Exit(exitCode);
+    }
     ui::setDesktopServices(nullptr);
     ui::setBackend(nullptr);
   }
-  // After the main window, never before: the window's sounds end with it.
-  releaseSoundInstance(theApp());
   return exitCode;
 }
