@@ -4,8 +4,8 @@
 #   home, company  the private sound server is stopped (SIGSTOP) once the program runs; a work
 #                  period and a rest go by in that mode (home: the notice, the rest music and the
 #                  end sound; company: the end tone), and Exit (SIGTERM) follows
-#   bad-paths      the settings name a FIFO that nobody writes as the rest music and /dev/zero as
-#                  the notice; the end sound (the default file) is still heard after the rest
+#   fifo, dev-zero the settings name a FIFO that nobody writes, or /dev/zero, as the rest music;
+#                  the end sound (the default file) is still heard after the rest
 # Every mode: the one-second ticks (QUILLREST_TRACE_TICKS) stay within 50 ms of the wall clock
 # from the first tick of the period looked at, no tick is missing, and Exit ends the program
 # with 0 within 2 s. The stopped server is let go again at the end.
@@ -17,8 +17,8 @@ bin_dir=${2:-}
 . "$here/checks.sh"
 
 case $mode in
-  home | company | bad-paths) ;;
-  *) fail_and_finish "the mode: '$mode' is none of home, company, bad-paths" ;;
+  home | company | fifo | dev-zero) ;;
+  *) fail_and_finish "the mode: '$mode' is none of home, company, fifo, dev-zero" ;;
 esac
 if [ -z "$bin_dir" ] || [ ! -x "$bin_dir/quillrest" ]; then
   fail_and_finish "the program: no executable quillrest in '${bin_dir:-<no BIN_DIR given>}'"
@@ -129,12 +129,16 @@ end_sound_heard() {
   }
 }
 
-run_bad_paths() {
+run_bad_path() {
+  local music=/dev/zero
   LAB_PULSE=1 lab_up || fail_and_finish "the headless desktop did not start"
+  if [ "$mode" = fifo ]; then
+    music=$LAB_DIR/music.fifo
+    mkfifo "$music"
+  fi
   RECORDING=$LAB_DIR/sound.raw
   lab_record_start "$RECORDING" || fail_and_finish "the recording of the null sink did not start"
-  mkfifo "$LAB_DIR/music.fifo"
-  start_program home relaxMusic "$LAB_DIR/music.fifo" relaxNoticeMusic /dev/zero
+  start_program home relaxMusic "$music"
   rest_comes_and_goes
   sleep 3
   lab_record_stop
@@ -145,6 +149,6 @@ run_bad_paths() {
 
 case $mode in
   home | company) run_frozen ;;
-  bad-paths) run_bad_paths ;;
+  fifo | dev-zero) run_bad_path ;;
 esac
 finish
