@@ -85,7 +85,7 @@ class MainWindowTest : public apptest::TempFolderFixture {
     ASSERT_FALSE(fs::exists(utf8(kpl::getModuleDir()) + "profile"))
         << "a profile folder next to the test would be read instead of the test's own settings";
     theApp().clear();
-    theApp().setSoundQueue(std::make_unique<InlineSoundQueue>());
+    useInlineSoundQueue();
   }
 
   void TearDown() override {
@@ -111,8 +111,12 @@ class MainWindowTest : public apptest::TempFolderFixture {
     theApp().setSound(&m_sound);
   }
 
+  // clear() puts the program's own sound thread back: tests that start again after it call this again.
+  void useInlineSoundQueue() { theApp().setSoundQueue(std::make_unique<InlineSoundQueue>()); }
+
   void start(const Settings& settings = Settings()) {
     writeSettings(settings);
+    useInlineSoundQueue();
     ASSERT_TRUE(theApp().InitInstance()) << m_fake.dump();
     useRecordingSound();
   }
