@@ -12,7 +12,8 @@ CkplToolApp::CkplToolApp() : m_soundQueue(std::make_unique<SoundWorker>()) {}
 
 CkplToolApp::~CkplToolApp() {
   delete m_mainWindow;
-  FinishSounds();
+  // Jobs still queued use this object; the instance itself is released by Exit or clear().
+  m_soundQueue->finish(c_soundFinishLimit);
 }
 
 bool CkplToolApp::InitInstance() {
