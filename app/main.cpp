@@ -3,11 +3,11 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kpltoolapp.h"
 #include "platform/create_desktop.h"
 #include "program_log.h"
-#include "soundinstance.h"
 
 int main(int argc, char** argv) {
   // The code-page conversions follow the user's locale.
@@ -23,10 +23,14 @@ int main(int argc, char** argv) {
     ui::setBackend(desktop.backend.get());
     ui::setDesktopServices(desktop.services.get());
     exitCode = theApp().run();
+    if (theApp().soundAbandoned()) {
+      // A sound job is stuck inside the sound server's client code and may come
+      // back into any of the objects below: end before any of them is destroyed.
+      std::fflush(nullptr);
+      std::_Exit(exitCode);
+    }
     ui::setDesktopServices(nullptr);
     ui::setBackend(nullptr);
   }
-  // After the main window, never before: the window's sounds end with it.
-  releaseSoundInstance(theApp());
   return exitCode;
 }

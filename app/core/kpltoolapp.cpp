@@ -5,11 +5,17 @@
 #include "kplsound/isound.h"
 #include "kpltooldlg.h"
 #include "resources/main_window_resources.h"
+#include "sound_worker.h"
 #include "soundinstance.h"
+#include "ui/desktop_services.h"
 
-CkplToolApp::CkplToolApp() = default;
+CkplToolApp::CkplToolApp() : m_soundQueue(std::make_unique<SoundWorker>()) {}
 
-CkplToolApp::~CkplToolApp() { delete m_mainWindow; }
+CkplToolApp::~CkplToolApp() {
+  delete m_mainWindow;
+  // Jobs still queued use this object; the instance itself is released by Exit or clear().
+  m_soundQueue->finish(c_soundFinishLimit);
+}
 
 bool CkplToolApp::InitInstance() {
   if (!ui::Application::InitInstance()) return false;
@@ -28,6 +34,8 @@ bool CkplToolApp::InitInstance() {
 int CkplToolApp::ExitInstance() {
   delete m_mainWindow;
   m_mainWindow = c_null;
+  // After the window: the stop its rest windows asked for runs first.
+  FinishSounds();
   return ui::Application::ExitInstance();
 }
 
@@ -79,27 +87,52 @@ RestCycleSettings CkplToolApp::cycleSettings() const {
   return settings;
 }
 
-void CkplToolApp::PlayOnce(const kpl::String& path) {
-  if (m_sound == c_null) return;
-  m_sound->open(path.data());
-  m_sound->play(0);
-}
+void CkplToolApp::PlayOnce(const kpl::String& path) { playFile(path, 0); }
 
-void CkplToolApp::PlayLooping(const kpl::String& path) {
-  if (m_sound == c_null) return;
-  m_sound->open(path.data());
-  m_sound->play(1);
+void CkplToolApp::PlayLooping(const kpl::String& path) { playFile(path, 1); }
+
+void CkplToolApp::playFile(const kpl::String& path, std::int32_t repeat) {
+  m_soundQueue->post(SoundQueue::Kind::c_music, [this, path, repeat] {
+    if (m_sound == c_null) return;
+    m_sound->open(path.data());
+    m_sound->play(repeat);
+  });
 }
 
 void CkplToolApp::StopSound() {
-  if (m_sound == c_null) return;
-  m_sound->close();
+  m_soundQueue->post(SoundQueue::Kind::c_music, [this] {
+    if (m_sound != c_null) m_sound->close();
+  });
+}
+
+void CkplToolApp::Beep(uintc frequencyHz, uintc durationMs) {
+  ui::DesktopServices* services = ui::currentDesktopServices();
+  if (services == c_null) return;
+  m_soundQueue->post(SoundQueue::Kind::c_step,
+                     [services, frequencyHz, durationMs] { services->beep(frequencyHz, durationMs); });
+}
+
+void CkplToolApp::StartSound() {
+  m_soundQueue->post(SoundQueue::Kind::c_step, [this] { acquireSoundInstance(*this); });
+}
+
+bool CkplToolApp::FinishSounds() {
+  m_soundQueue->post(SoundQueue::Kind::c_step, [this] { releaseSoundInstance(*this); });
+  if (!m_soundQueue->finish(c_soundFinishLimit)) m_soundAbandoned = true;
+  return !m_soundAbandoned;
+}
+
+void CkplToolApp::setSoundQueue(std::unique_ptr<SoundQueue> queue) {
+  m_soundQueue->finish(c_soundFinishLimit);
+  m_soundQueue = std::move(queue);
 }
 
 void CkplToolApp::clear() {
   delete m_mainWindow;
   m_mainWindow = c_null;
-  releaseSoundInstance(*this);
+  FinishSounds();
+  m_soundQueue = std::make_unique<SoundWorker>();
+  m_soundAbandoned = false;
   m_relaxMusic.clear();
   m_relaxNoticeMusic.clear();
   m_relaxEndMusic.clear();

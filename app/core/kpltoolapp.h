@@ -1,13 +1,18 @@
 #pragma once
 // The application object: the one settings record that every window reads,
 // the module directory the default sound paths are built from, and the sound
-// slot with the only three ways the program makes a sound. It starts the
+// slot with the only ways the program makes a sound. It starts the
 // program (InitInstance: settings, then the main window hidden to the tray)
 // and, once the event loop has ended, deletes the main window (ExitInstance).
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
 
 #include "kpl/string_kpl.h"
 #include "kpl/time_kpl.h"
 #include "restcycle.h"
+#include "sound_queue.h"
 #include "ui/application.h"
 
 namespace kpl {
@@ -25,8 +30,11 @@ class CkplToolApp : public ui::Application {
   static constexpr const kpl::wchar* c_defaultMarker = u"default";
   static constexpr uintc c_defaultWorkTime = 3120;  // 52 minutes
   static constexpr uintc c_defaultRelaxTime = 480;  // 8 minutes
+  // How long Exit waits for the sound work still queued (a stop, the release).
+  static constexpr std::chrono::milliseconds c_soundFinishLimit{1500};
 
-  // Texts empty, durations and times 0, both switches off, slot empty.
+  // Texts empty, durations and times 0, both switches off, slot empty, the
+  // sound work on a SoundWorker.
   CkplToolApp();
   CkplToolApp(const CkplToolApp&) = delete;
   CkplToolApp& operator=(const CkplToolApp&) = delete;
@@ -36,7 +44,8 @@ class CkplToolApp : public ui::Application {
   // and hides it behind its tray icon. false when the window cannot be made,
   // so the event loop does not run without a window or an icon.
   bool InitInstance() override;
-  // Deletes the main window object; the event loop's exit code.
+  // Deletes the main window object, then finishes the sound work; the event
+  // loop's exit code.
   int ExitInstance() override;
   // A signal ends the program the way Exit does, so that a rest's changes
   // to the desktop are put back first.
@@ -73,13 +82,29 @@ class CkplToolApp : public ui::Application {
   // The values the work/rest cycle reads, as the record holds them now.
   RestCycleSettings cycleSettings() const;
 
-  // The sound actions; each does nothing while the slot is empty, and their
-  // results are not looked at.
+  // The sound actions hand their work to the sound queue and return at once.
+  // Each does nothing while the slot is empty, and their results are not
+  // looked at. A stop or a new file replaces a file not yet started.
   void PlayOnce(const kpl::String& path);
   void PlayLooping(const kpl::String& path);
   void StopSound();
+  // The desktop's tone, in its turn behind the sounds before it.
+  void Beep(uintc frequencyHz, uintc durationMs);
 
-  // The sound slot: the instance, or null. The slot does not count references;
+  // Fills the slot from the sound component on the sound queue.
+  void StartSound();
+  // Releases the instance on the sound queue and waits at most
+  // c_soundFinishLimit for the queue to end. False when the sound server held
+  // it up: the instance is then never released (a call may still be inside
+  // it), and the process must end without destroying what a job can reach.
+  bool FinishSounds();
+  // A FinishSounds that gave up; stays so until clear().
+  bool soundAbandoned() const { return m_soundAbandoned; }
+  // Another place for the sound work, for tests; any work queued before is finished first.
+  void setSoundQueue(std::unique_ptr<SoundQueue> queue);
+
+  // The sound slot: the instance, or null. Used by the sound queue's jobs, and
+  // by others only while no job runs. The slot does not count references;
   // acquireSoundInstance and releaseSoundInstance fill and empty it.
   kpl::ISound* sound() const { return m_sound; }
   void setSound(kpl::ISound* instance) { m_sound = instance; }
@@ -105,8 +130,12 @@ class CkplToolApp : public ui::Application {
   bool m_exitRequested = false;
 
  private:
+  void playFile(const kpl::String& path, std::int32_t repeat);
+
   kpl::String m_moduleDirectory;
   kpl::ISound* m_sound = c_null;
+  std::unique_ptr<SoundQueue> m_soundQueue;
+  bool m_soundAbandoned = false;
 };
 
 // The program's one application object.

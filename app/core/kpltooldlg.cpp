@@ -9,7 +9,7 @@
 #include "missing_tray.h"
 #include "resources/main_window_resources.h"
 #include "settingdlg.h"
-#include "soundinstance.h"
+#include "tick_trace.h"
 #include "ui/backend.h"
 #include "ui/desktop_services.h"
 #include "ui/message_box.h"
@@ -44,7 +44,7 @@ CkplToolDlg::CkplToolDlg()
       m_appIcon{resources::c_idAppIcon},
       m_trayIcon(*this, resources::c_idAppIcon),
       m_cycle(*this) {
-  acquireSoundInstance(theApp());
+  theApp().StartSound();
 }
 
 CkplToolDlg::~CkplToolDlg() {
@@ -152,6 +152,7 @@ void CkplToolDlg::onSysCommand(uintc id) {
 }
 
 void CkplToolDlg::onTimer(int) {
+  traceTick();
   m_cycle.Tick();
   // The desktop reports no mouse movement over the icon, so the tooltip
   // follows every tick instead.
@@ -326,6 +327,4 @@ void CkplToolDlg::PlayOnce(CycleSound sound) {
   app.PlayOnce(sound == CycleSound::c_notice ? app.m_relaxNoticeMusic : app.m_relaxEndMusic);
 }
 
-void CkplToolDlg::Beep(uintc frequencyHz, uintc durationMs) {
-  if (ui::DesktopServices* services = ui::currentDesktopServices()) services->beep(frequencyHz, durationMs);
-}
+void CkplToolDlg::Beep(uintc frequencyHz, uintc durationMs) { theApp().Beep(frequencyHz, durationMs); }

@@ -1,8 +1,9 @@
 #pragma once
-// The program's one sound instance: asked of the component runtime while the
-// main window object is constructed, released at process exit after the main
-// window is gone. Without the sound component the slot stays empty and the
-// program is silent; nothing else changes.
+// The program's one sound instance: asked of the component runtime on the
+// sound queue when the main window object is constructed, released there when
+// the program finishes its sounds (Exit). Without the sound component the slot
+// stays empty and the program is silent; nothing else changes. Both run on
+// whatever thread calls them; the program calls them only from its sound queue.
 
 class CkplToolApp;
 

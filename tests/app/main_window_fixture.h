@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "kpltoolapp.h"
 #include "kpltooldlg.h"
 #include "resources/main_window_resources.h"
+#include "sound_queue.h"
 #include "soundinstance.h"
 
 namespace apptest {
@@ -27,6 +30,14 @@ constexpr int c_icon = resources::c_idAppIcon;
 const std::string c_tray = "tray128";
 const std::string c_window = "102";
 const std::string c_hint = "单击这里隐藏或显示任务栏";
+
+// Runs the sound work at once on the calling thread, so that it lands in the
+// fake's one timeline between the window operations around it.
+class InlineSoundQueue final : public SoundQueue {
+ public:
+  void post(Kind, Job job) override { job(); }
+  bool finish(std::chrono::milliseconds) override { return true; }
+};
 
 // A sound instance that writes what the program asks of it into the fake's timeline.
 class RecordingSound final : public kpl::ISound {
@@ -74,6 +85,7 @@ class MainWindowTest : public apptest::TempFolderFixture {
     ASSERT_FALSE(fs::exists(utf8(kpl::getModuleDir()) + "profile"))
         << "a profile folder next to the test would be read instead of the test's own settings";
     theApp().clear();
+    useInlineSoundQueue();
   }
 
   void TearDown() override {
@@ -99,8 +111,12 @@ class MainWindowTest : public apptest::TempFolderFixture {
     theApp().setSound(&m_sound);
   }
 
+  // clear() puts the program's own sound thread back: tests that start again after it call this again.
+  void useInlineSoundQueue() { theApp().setSoundQueue(std::make_unique<InlineSoundQueue>()); }
+
   void start(const Settings& settings = Settings()) {
     writeSettings(settings);
+    useInlineSoundQueue();
     ASSERT_TRUE(theApp().InitInstance()) << m_fake.dump();
     useRecordingSound();
   }

@@ -106,7 +106,6 @@ TEST_F(MainWindowTest, ExitEndsTheProgramAndReleasesTheSoundAfterTheWindow) {
   });
   // As main() runs the program: start-up, the event loop, shut-down, then the sound.
   EXPECT_EQ(theApp().run(), 0) << m_fake.dump();
-  releaseSoundInstance(theApp());
 
   EXPECT_TRUE(exited);
   EXPECT_TRUE(theApp().m_exitRequested);

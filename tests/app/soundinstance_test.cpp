@@ -32,7 +32,10 @@ class FakeSound final : public kpl::ISound {
     return 0;
   }
   std::int32_t addRef() override { return ++references; }
-  std::int32_t release() override { return references--; }
+  std::int32_t release() override {
+    calls.push_back("release");
+    return references--;
+  }
   std::int32_t open(const kpl::wchar* path) override {
     calls.push_back("open " + utf8(kpl::String(path)));
     return 1;
@@ -91,8 +94,12 @@ TEST_P(SoundAction, CallsTheInstance) {
   CkplToolApp app;
   app.setSound(&sound);
   run(app, GetParam().action, kpl::String(u"/音乐/relax.mp3"));
-  EXPECT_EQ(sound.calls, GetParam().calls);
-  app.setSound(nullptr);
+  // The action ran on the sound thread; finishing waits for it and releases the instance.
+  ASSERT_TRUE(app.FinishSounds());
+  std::vector<std::string> expected = GetParam().calls;
+  expected.push_back("release");
+  EXPECT_EQ(sound.calls, expected);
+  EXPECT_EQ(sound.references, 0);
 }
 
 TEST_P(SoundAction, DoesNothingWithAnEmptySlot) {
@@ -154,7 +161,7 @@ TEST(RealSoundComponent, FillsTheSlotAndReleasesTheOldInstanceFirst) {
   // A file that is not there: the action is silent and nothing breaks.
   app.PlayOnce(kpl::String(u"/nonexistent-quillrest/x.mp3"));
   app.StopSound();
-  releaseSoundInstance(app);
+  EXPECT_TRUE(app.FinishSounds());
   EXPECT_EQ(app.sound(), nullptr);
 }
 

@@ -204,20 +204,25 @@ void X11Desktop::beep(uintc frequencyHz, uintc durationMs) {
 }
 
 void X11Desktop::ringBell(uintc frequencyHz, uintc durationMs) {
+  // Beeps come from the program's sound thread: a connection of the bell's own
+  // leaves the desktop's connection to the UI thread alone.
+  Display* display = XOpenDisplay(DisplayString(m_display));
+  if (!display) return;
+  const Connection connection(display);
   XKeyboardState previous{};
-  XGetKeyboardControl(m_display, &previous);
+  XGetKeyboardControl(display, &previous);
   XKeyboardControl control{};
   control.bell_pitch = static_cast<int>(frequencyHz);
   control.bell_duration = static_cast<int>(durationMs);
-  XErrorTrap trap(m_display);
-  XChangeKeyboardControl(m_display, KBBellPitch | KBBellDuration, &control);
-  XBell(m_display, 0);
+  XErrorTrap trap(display);
+  XChangeKeyboardControl(display, KBBellPitch | KBBellDuration, &control);
+  XBell(display, 0);
   trap.sync();
   // The bell does not say when it ends; its length is known.
   std::this_thread::sleep_for(std::chrono::milliseconds(durationMs));
   control.bell_pitch = static_cast<int>(previous.bell_pitch);
   control.bell_duration = static_cast<int>(previous.bell_duration);
-  XChangeKeyboardControl(m_display, KBBellPitch | KBBellDuration, &control);
+  XChangeKeyboardControl(display, KBBellPitch | KBBellDuration, &control);
   trap.sync();
 }
 

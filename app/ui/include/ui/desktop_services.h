@@ -84,7 +84,8 @@ class DesktopServices {
 
   // Sounds a tone of `frequencyHz` for `durationMs` on the default sound output
   // and returns when it ends. Tones outside 37..32767 Hz (what a PC speaker
-  // beep accepts) are not sounded; the call then returns at once.
+  // beep accepts) are not sounded; the call then returns at once. Called from
+  // the program's sound thread, never the UI thread: it may wait for the sound server.
   virtual void beep(uintc frequencyHz, uintc durationMs) = 0;
 
   // Milliseconds since the system started, wrapping at 2^32.
