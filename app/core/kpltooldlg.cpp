@@ -9,7 +9,6 @@
 #include "missing_tray.h"
 #include "resources/main_window_resources.h"
 #include "settingdlg.h"
-#include "tick_trace.h"
 #include "ui/backend.h"
 #include "ui/desktop_services.h"
 #include "ui/message_box.h"
@@ -152,7 +151,8 @@ void CkplToolDlg::onSysCommand(uintc id) {
 }
 
 void CkplToolDlg::onTimer(int) {
-  traceTick();
+  // With --verbose the log shows whether the UI thread kept time.
+  kpl::logDebug("tick");
   m_cycle.Tick();
   // The desktop reports no mouse movement over the icon, so the tooltip
   // follows every tick instead.

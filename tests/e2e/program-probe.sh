@@ -41,9 +41,9 @@ program_prepare() {
     '</profile>' >"$QR_APP/profile/Quillrest.xml"
 }
 
-program_start() {
+program_start() {  # program_start [ARGUMENT]...
   (cd "$LAB_DIR" && HOME=$QR_HOME XDG_CONFIG_HOME=$QR_HOME/.config LANG=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=xcb \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$QR_APP/quillrest" >"$LAB_DIR/quillrest.log" 2>&1) &
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$QR_APP/quillrest" "$@" >"$LAB_DIR/quillrest.log" 2>&1) &
   QR_PID=$!
   LAB_PIDS+=("$QR_PID")
 }

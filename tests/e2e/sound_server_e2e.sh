@@ -6,7 +6,7 @@
 #                  end sound; company: the end tone), and Exit (SIGTERM) follows
 #   fifo, dev-zero the settings name a FIFO that nobody writes, or /dev/zero, as the rest music;
 #                  the end sound (the default file) is still heard after the rest
-# Every mode: the one-second ticks (QUILLREST_TRACE_TICKS) stay within 50 ms of the wall clock
+# Every mode: the one-second ticks (the "tick" lines of --verbose) stay within 50 ms of the wall clock
 # from the first tick of the period looked at, no tick is missing, and Exit ends the program
 # with 0 within 2 s. The stopped server is let go again at the end.
 # Prints one line per check and "N passed, N failed"; exits 1 on any failure.
@@ -34,11 +34,22 @@ _lab_need xdotool xprop xwininfo pactl sox /usr/bin/python3 || {
 
 WORK=17
 REST=6
-export QUILLREST_TRACE_TICKS=1
-
-# The tick times (seconds, to the microsecond) the program wrote from wall-clock time FROM_NS on.
+# The tick times (seconds since 1970, to the millisecond) the program logged from wall-clock time
+# FROM_NS on. The log's time stamps are local time, and the program runs with TZ=UTC.
 ticks_since() {
-  awk -v from="$1" '$1 == "quillrest:" && $2 == "tick" && $3 * 1e9 >= from {print $3}' "$LAB_DIR/quillrest.log"
+  awk -v from="$1" '
+    function epoch(date, time,   d, t, y, m) {
+      split(date, d, "-")
+      split(time, t, ":")
+      y = d[1]; m = d[2]
+      if (m <= 2) {y--; m += 12}
+      return (365 * y + int(y / 4) - int(y / 100) + int(y / 400) + int((153 * (m - 3) + 2) / 5) + d[3] - 719469) \
+        * 86400 + t[1] * 3600 + t[2] * 60 + t[3]
+    }
+    $3 == "debug:" && $4 == "tick" && NF == 4 {
+      at = epoch($1, $2)
+      if (at * 1e9 >= from) printf "%.3f\n", at
+    }' "$LAB_DIR/quillrest.log"
 }
 
 # Each tick within 50 ms of whole seconds after the first one, and one tick for every second.
@@ -84,7 +95,7 @@ start_program() {  # start_program MODE [KEY VALUE]...
     add_setting "$1" "$2"
     shift 2
   done
-  program_start
+  program_start --verbose
   QR_STARTED=$(now_ns)
   check "the program starts and its tray icon embeds" lab_wait 10 icon_count_is 1 || finish
 }
