@@ -38,3 +38,10 @@ fail_and_finish() {
   fail=$((fail + 1))
   finish
 }
+
+# Ends the script as failed unless BIN_DIR holds the program.
+need_program_in() {  # need_program_in BIN_DIR
+  if [ -z "$1" ] || [ ! -x "$1/quillrest" ]; then
+    fail_and_finish "the program: no executable quillrest in '${1:-<no BIN_DIR given>}'"
+  fi
+}

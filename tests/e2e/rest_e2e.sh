@@ -50,9 +50,7 @@ case $mode in
     fail_and_finish "the mode: '$mode' is none of home, company, monitors, kill"
     ;;
 esac
-if [ -z "$bin_dir" ] || [ ! -x "$bin_dir/quillrest" ]; then
-  fail_and_finish "the program: no executable quillrest in '${bin_dir:-<no BIN_DIR given>}'"
-fi
+need_program_in "$bin_dir"
 
 . "$here/lab-env.sh"
 . "$here/program-probe.sh"

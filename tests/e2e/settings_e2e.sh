@@ -14,9 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bin_dir=${1:-}
 . "$here/checks.sh"
 
-if [ -z "$bin_dir" ] || [ ! -x "$bin_dir/quillrest" ]; then
-  fail_and_finish "the program: no executable quillrest in '${bin_dir:-<no BIN_DIR given>}'"
-fi
+need_program_in "$bin_dir"
 
 . "$here/lab-env.sh"
 . "$here/program-probe.sh"
