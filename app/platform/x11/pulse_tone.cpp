@@ -2,9 +2,11 @@
 
 #include <pulse/context.h>
 #include <pulse/mainloop.h>
+#include <pulse/sample.h>
 #include <pulse/stream.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include "sine_tone.h"
@@ -14,6 +16,8 @@ namespace ui::x11 {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr pa_usec_t c_toneLatencyUsec = 100 * 1000;
 
 // One tone's connection: its own loop, context and stream, freed together.
 struct ToneConnection {
@@ -64,8 +68,17 @@ bool connectContext(ToneConnection& tone, Clock::time_point deadline) {
 bool connectStream(ToneConnection& tone, Clock::time_point deadline) {
   const pa_sample_spec spec{PA_SAMPLE_S16NE, c_toneSampleRate, 1};
   tone.stream = pa_stream_new(tone.context, "beep", &spec, nullptr);
-  if (!tone.stream ||
-      pa_stream_connect_playback(tone.stream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+  // A short buffer: with the server's default of 2 s the tone would be
+  // reported as played only seconds after it was heard, and a busy machine
+  // could run past the drain budget and cut it off.
+  pa_buffer_attr buffer;
+  buffer.maxlength = static_cast<std::uint32_t>(-1);
+  buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(c_toneLatencyUsec, &spec));
+  buffer.prebuf = static_cast<std::uint32_t>(-1);
+  buffer.minreq = static_cast<std::uint32_t>(-1);
+  buffer.fragsize = static_cast<std::uint32_t>(-1);
+  if (!tone.stream || pa_stream_connect_playback(tone.stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY,
+                                                 nullptr, nullptr) < 0)
     return false;
   pa_stream_state_t state = PA_STREAM_UNCONNECTED;
   const bool settled = runUntil(tone.loop, deadline, [&] {
