@@ -92,7 +92,7 @@ void X11Hotkeys::remap() {
     if (hotkey.keycode != 0) grab(hotkey);
   }
   // Another client may have taken a variant meanwhile; the hotkey lives on with the others.
-  if (trap.sync() != Success) kpl::writeLog("[WAR][%s]: a hotkey lost a grab", "ui::x11::X11Hotkeys::remap");
+  if (trap.sync() != Success) kpl::logWarning("[%s]: a hotkey lost a grab", "ui::x11::X11Hotkeys::remap");
 }
 
 void X11Hotkeys::grab(const Hotkey& hotkey) {

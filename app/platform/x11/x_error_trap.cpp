@@ -56,7 +56,7 @@ bool trapError(Record& record, const XErrorEvent& error) {
 void logError(Display* display, const XErrorEvent& error) {
   char text[128] = {};
   XGetErrorText(display, error.error_code, text, sizeof text);
-  kpl::writeLog("[ERR][%s]: X error %d (%s) of request %d.%d on resource 0x%lx", "ui::x11::XErrorTrap",
+  kpl::logError("[%s]: X error %d (%s) of request %d.%d on resource 0x%lx", "ui::x11::XErrorTrap",
                 error.error_code, text, error.request_code, error.minor_code, error.resourceid);
 }
 

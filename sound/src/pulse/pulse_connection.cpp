@@ -58,8 +58,8 @@ void PulseConnection::onState(pa_context* context, void* self) {
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
       if (!connection->m_failureLogged) {
-        writeLog("[WAR][%s]: no sound server, sounds stay silent: %s", "kpl::PulseConnection",
-                 pa_strerror(pa_context_errno(context)));
+        logWarning("[%s]: no sound server, sounds stay silent: %s", "kpl::PulseConnection",
+                   pa_strerror(pa_context_errno(context)));
         connection->m_failureLogged = true;
       }
       connection->answerWaiting(c_null);
