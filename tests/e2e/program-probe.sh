@@ -126,3 +126,13 @@ menu_shown() {
 }
 
 program_gone() { ! lab_alive "$QR_PID"; }
+
+# The program ends within SECONDS (default 10) with exit code 0.
+exited_with_zero() {  # exited_with_zero [SECONDS]
+  local rc
+  lab_wait "${1:-10}" program_gone || return 1
+  wait "$QR_PID"
+  rc=$?
+  [ "$rc" -eq 0 ] || echo "  exit code $rc" >&2
+  [ "$rc" -eq 0 ]
+}

@@ -658,15 +658,6 @@ run_monitors() {
 runtime_files() { find "$XDG_RUNTIME_DIR" -path "$XDG_RUNTIME_DIR/pulse" -prune -o -path "$XDG_RUNTIME_DIR/at-spi" -prune -o -type f -print 2>/dev/null | sort; }
 state_file_left() { [ -n "$(comm -13 <(echo "$RUNTIME_BEFORE") <(runtime_files))" ]; }
 
-exited_with_zero() {
-  local rc
-  lab_wait 5 program_gone || return 1
-  wait "$QR_PID"
-  rc=$?
-  [ "$rc" -eq 0 ] || echo "  exit code $rc" >&2
-  [ "$rc" -eq 0 ]
-}
-
 run_kill() {
   local work=10 rest=120 due
   # A panel of fixed width keeps its place when the program's icon leaves it.
@@ -698,7 +689,7 @@ run_kill() {
   check "the panel is withdrawn again" lab_wait 2 dock_withdrawn
   sleep 0.5
   kill -TERM "$QR_PID"
-  check "SIGTERM during the rest ends the program with exit code 0" exited_with_zero
+  check "SIGTERM during the rest ends the program with exit code 0" exited_with_zero 5
   check "... and puts the panel back where it was" lab_wait 3 dock_back_where_it_was
   check "... and the lock screen is gone" lock_gone
 }

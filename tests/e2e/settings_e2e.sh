@@ -90,15 +90,6 @@ rest_began_about_60s_after_start() {
   }
 }
 
-exited_with_zero() {
-  local rc
-  lab_wait 10 program_gone || return 1
-  wait "$QR_PID"
-  rc=$?
-  [ "$rc" -eq 0 ] || echo "  exit code $rc" >&2
-  [ "$rc" -eq 0 ]
-}
-
 program_prepare "$bin_dir" 600 600 company || {
   fail=1
   finish

@@ -63,15 +63,6 @@ status_texts_ok() {
   return 1
 }
 
-exited_with_zero() {
-  local rc
-  lab_wait 10 program_gone || return 1
-  wait "$QR_PID"
-  rc=$?
-  [ "$rc" -eq 0 ] || echo "  exit code $rc" >&2
-  [ "$rc" -eq 0 ]
-}
-
 program_prepare "$bin_dir" 75 20 || {
   fail=1
   finish
