@@ -12,6 +12,12 @@ namespace platform {
 
 Desktop createDesktop(int& argc, char** argv) {
   Desktop desktop;
+  // The desktop services speak X11: hotkey, panels and windows by title act
+  // on the X server, XWayland in a Wayland session. Qt would choose its
+  // native Wayland platform there by itself, and the program's own windows
+  // would then live outside the server that those services see. A platform
+  // the user names is left alone.
+  setenv("QT_QPA_PLATFORM", "xcb", 0);
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') {
     desktop.error = "no display (DISPLAY is not set)";
