@@ -2,12 +2,25 @@
 
 #include <QGuiApplication>
 
+#include "output_power.h"
+#include "overlay_mirror.h"
+#include "qt_wayland_connection.h"
 #include "tray_host_watch.h"
 #include "xcb_pointer_grab.h"
 
 namespace platform::qt_x11 {
 
-QtX11Backend::QtX11Backend(int& argc, char** argv) : QtBackend(argc, argv) {
+QtX11Backend::QtX11Backend(int& argc, char** argv, std::unique_ptr<wayland::Connection> wayland)
+    : QtBackend(argc, argv) {
+  if (wayland != nullptr) {
+    m_wayland = std::make_unique<QtWaylandConnection>(std::move(wayland));
+    wayland::Connection& connection = m_wayland->connection();
+    if (connection.offers().layerShell) {
+      m_overlays = std::make_unique<OverlayMirror>(connection);
+      setWindowMirror(m_overlays.get());
+    }
+    if (connection.offers().outputPower) m_outputPower = std::make_unique<wayland::OutputPower>(connection);
+  }
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
   if (connection == nullptr) return;
@@ -18,6 +31,7 @@ QtX11Backend::QtX11Backend(int& argc, char** argv) : QtBackend(argc, argv) {
 
 QtX11Backend::~QtX11Backend() {
   if (m_pointerGrab != nullptr) ui::qt::installPointerGrab(nullptr);
+  setWindowMirror(nullptr);
 }
 
 }  // namespace platform::qt_x11

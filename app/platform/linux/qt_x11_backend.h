@@ -7,20 +7,34 @@
 #include <memory>
 
 #include "qt_backend.h"
+#include "wayland_connection.h"
+
+namespace wayland {
+class OutputPower;
+}  // namespace wayland
 
 namespace platform::qt_x11 {
 
+class OverlayMirror;
+class QtWaylandConnection;
 class TrayHostWatch;
 class XcbPointerGrab;
 
 class QtX11Backend final : public ui::qt::QtBackend {
  public:
-  QtX11Backend(int& argc, char** argv);
+  // `wayland`: the session's compositor, or null.
+  QtX11Backend(int& argc, char** argv, std::unique_ptr<wayland::Connection> wayland = nullptr);
   ~QtX11Backend() override;
+
+  // Null unless the compositor offers output power.
+  wayland::OutputPower* outputPower() const { return m_outputPower.get(); }
 
  private:
   std::unique_ptr<XcbPointerGrab> m_pointerGrab;
   std::unique_ptr<TrayHostWatch> m_trayHostWatch;
+  std::unique_ptr<QtWaylandConnection> m_wayland;
+  std::unique_ptr<OverlayMirror> m_overlays;
+  std::unique_ptr<wayland::OutputPower> m_outputPower;
 };
 
 }  // namespace platform::qt_x11

@@ -4,14 +4,24 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "output_power.h"
+
 namespace platform::qt_x11 {
 
-QtX11Desktop::QtX11Desktop(Display* display)
-    : X11Desktop(display), m_notifier(connectionFd(), QSocketNotifier::Read) {
+QtX11Desktop::QtX11Desktop(Display* display, wayland::OutputPower* outputPower)
+    : X11Desktop(display), m_notifier(connectionFd(), QSocketNotifier::Read), m_outputPower(outputPower) {
   connect(&m_notifier, &QSocketNotifier::activated, this, [this] { processEvents(); });
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QtX11Desktop::scheduleIfPending);
   }
+}
+
+void QtX11Desktop::setDisplayPower(bool on) {
+  if (m_outputPower != nullptr) {
+    m_outputPower->setAll(on);
+    return;
+  }
+  X11Desktop::setDisplayPower(on);
 }
 
 void QtX11Desktop::post(std::function<void()> task) {

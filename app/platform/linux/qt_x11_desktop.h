@@ -10,13 +10,21 @@
 
 #include "x11_desktop.h"
 
+namespace wayland {
+class OutputPower;
+}  // namespace wayland
+
 namespace platform::qt_x11 {
 
 class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
  public:
   // Takes over the open connection; needs the application object alive for
-  // as long as it lives.
-  explicit QtX11Desktop(Display* display);
+  // as long as it lives. `outputPower`, where the Wayland compositor offers
+  // it, switches the displays instead of the X server, which under XWayland
+  // cannot; it must outlive this object.
+  explicit QtX11Desktop(Display* display, wayland::OutputPower* outputPower = nullptr);
+
+  void setDisplayPower(bool on) override;
 
  private:
   void post(std::function<void()> task) override;
@@ -24,6 +32,7 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
   void processQueued();
 
   QSocketNotifier m_notifier;
+  wayland::OutputPower* m_outputPower;
   bool m_scheduled = false;
 };
 

@@ -13,6 +13,7 @@
 #include "input_grabs.h"
 #include "timer_phase.h"
 #include "ui/backend.h"
+#include "window_mirror.h"
 
 namespace ui::qt {
 
@@ -37,6 +38,9 @@ class QtBackend : public Backend {
   // The keyboard and pointer of the c_styleKeyboardGrab windows.
   InputGrabs& grabs() { return m_grabs; }
   TimerPhase& timerPhase() { return m_timerPhase; }
+  // Null unless the platform adapter installed one; it keeps it alive while installed.
+  WindowMirror* windowMirror() const { return m_windowMirror; }
+  void setWindowMirror(WindowMirror* mirror) { m_windowMirror = mirror; }
 
   // Tray icons hear of a (re)started tray host through these: the platform
   // adapter, which sees the window system's own messages, announces it.
@@ -67,6 +71,7 @@ class QtBackend : public Backend {
   MessageBoxHook m_messageBoxHook;
   InputGrabs m_grabs;
   TimerPhase m_timerPhase;
+  WindowMirror* m_windowMirror = nullptr;
   std::vector<QtTrayIcon*> m_trays;
 };
 

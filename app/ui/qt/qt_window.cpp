@@ -57,12 +57,20 @@ DialogWidget::DialogWidget(QtBackend& backend, WindowEvents& events, const Dialo
   buildControls();
 }
 
-DialogWidget::~DialogWidget() { m_backend.grabs().forget(this); }
+DialogWidget::~DialogWidget() {
+  m_backend.grabs().forget(this);
+  unmirror();
+}
 
 void DialogWidget::detach() {
   m_events = nullptr;
   for (auto& timer : m_timers) timer.second->stop();
   m_backend.grabs().forget(this);
+  unmirror();
+}
+
+void DialogWidget::unmirror() {
+  if (WindowMirror* mirror = m_backend.windowMirror()) mirror->unmirror(*this);
 }
 
 void DialogWidget::buildControls() {
@@ -141,7 +149,11 @@ void DialogWidget::buildControls() {
 
 void DialogWidget::applyFlags() {
   const uintc style = m_template.style;
-  Qt::WindowFlags flags = m_tool ? Qt::Tool : Qt::Window;
+  // A mirrored window's keys come through the mirror's surfaces: its X window
+  // must not take the keyboard focus from them, which Wayland compositors give
+  // to every override-redirect X window except utility (tool) ones.
+  const bool mirrored = m_topmost && (style & c_styleCaption) == 0 && m_backend.windowMirror() != nullptr;
+  Qt::WindowFlags flags = m_tool || mirrored ? Qt::Tool : Qt::Window;
   if ((style & c_styleCaption) != 0) {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if ((style & c_styleSysMenu) != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -296,12 +308,15 @@ void DialogWidget::showEvent(QShowEvent* event) {
     m_backend.grabs().take(this);
     m_grabPending = !m_backend.grabs().isHeld();
   }
+  WindowMirror* mirror = m_backend.windowMirror();
+  if (mirror != nullptr && isBypassing()) mirror->mirror(*this, grabsKeyboard());
 }
 
 void DialogWidget::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
   // Hidden from outside (minimised by the window manager): the grab went with the mapping.
   m_backend.grabs().forget(this);
+  unmirror();
 }
 
 void DialogWidget::setVisible(bool visible) {

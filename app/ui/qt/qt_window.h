@@ -12,7 +12,9 @@
 // so a full-screen program brought to the front cannot cover it; a
 // c_styleNoActivate window never takes the focus; a c_styleKeyboardGrab
 // window holds the desktop's keyboard and pointer while it is shown (see
-// input_grabs.h). A tool window (no taskbar button) is a Qt::Tool window.
+// input_grabs.h). A window that bypasses the window manager is also handed to
+// the back end's window mirror, when there is one (window_mirror.h). A tool window (no taskbar button) is a
+// Qt::Tool window.
 
 #include <QDialog>
 #include <QMenu>
@@ -74,6 +76,7 @@ class DialogWidget : public QDialog {
 
   void buildControls();
   void applyFlags();
+  void unmirror();
 
   QtBackend& m_backend;
   WindowEvents* m_events;
