@@ -5,7 +5,8 @@
 #                      (executable, libraries, resource/) into the lab folder (QR_APP) with a
 #                      profile/ folder holding those settings (default: home mode)
 #   program_start      starts the copy (QR_PID; stopped by lab_down); Qt's accessibility is on so
-#                      that window texts can be read over the accessibility bus
+#                      that window texts can be read over the accessibility bus; QR_RUNAS: a
+#                      command prefix that runs it as another user (the sway session's)
 #   shows_text TEXT    an accessible text of the program is on screen
 #   tray_icons, icon_count_is N, icon_rect, click_icon BUTTON
 #   status_window, status_shown, status_hidden   the status window "QRT定时休息工具"
@@ -43,7 +44,7 @@ program_prepare() {
 
 program_start() {  # program_start [ARGUMENT]...
   (cd "$LAB_DIR" && HOME=$QR_HOME XDG_CONFIG_HOME=$QR_HOME/.config LANG=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=xcb \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$QR_APP/quillrest" "$@" >"$LAB_DIR/quillrest.log" 2>&1) &
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec ${QR_RUNAS:-} "$QR_APP/quillrest" "$@" >"$LAB_DIR/quillrest.log" 2>&1) &
   QR_PID=$!
   LAB_PIDS+=("$QR_PID")
 }

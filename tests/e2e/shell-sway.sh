@@ -25,6 +25,8 @@ _sway_config() {
     done
     echo "xwayland force"
     echo "default_border none"
+    # The end-to-end test's way to move the focus from outside, as a user's binding would.
+    echo "bindsym Mod4+f [app_id=\"native-term\"] focus"
     echo "bar {"
     echo "  position top"
     echo "  status_command while date +%T; do sleep 1; done"
@@ -42,6 +44,7 @@ _sway_bus_config() {
   <type>session</type>
   <listen>unix:dir=$XDG_RUNTIME_DIR</listen>
   <auth>EXTERNAL</auth>
+  <standard_session_servicedirs/>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>

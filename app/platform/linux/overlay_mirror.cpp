@@ -25,7 +25,8 @@ Qt::MouseButton qtButton(int button) {
 
 }  // namespace
 
-OverlayMirror::OverlayMirror(wayland::Connection& connection) : m_connection(connection) {
+OverlayMirror::OverlayMirror(wayland::Connection& connection, std::function<void()> input)
+    : m_connection(connection), m_input(std::move(input)) {
   m_connection.setSeatEvents(this);
   m_connection.onOutputsChanged([this] {
     // Heard inside the connection's event handling: the surfaces are made anew after it.
@@ -145,6 +146,7 @@ bool OverlayMirror::eventFilter(QObject*, QEvent* event) {
 }
 
 void OverlayMirror::key(wl_surface*, const wayland::KeyEvent& event) {
+  if (event.pressed) m_input();
   const auto taker = std::find_if(m_windows.rbegin(), m_windows.rend(),
                                   [](const Mirrored& mirrored) { return mirrored.takesKeys; });
   if (taker == m_windows.rend() || taker->window == nullptr) return;
@@ -164,6 +166,7 @@ QWidget* OverlayMirror::windowAt(const QPoint& global) const {
 void OverlayMirror::pointer(const wayland::PointerEvent& event) {
   const bool press = event.kind == wayland::PointerEvent::Kind::press;
   if (!press && event.kind != wayland::PointerEvent::Kind::release) return;
+  if (press) m_input();
   const auto screen = std::find_if(m_screens.begin(), m_screens.end(), [&event](const Screen& candidate) {
     return candidate.surface->surface() == event.surface;
   });

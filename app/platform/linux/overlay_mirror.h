@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,9 @@ namespace platform::qt_x11 {
 
 class OverlayMirror final : public QObject, public ui::qt::WindowMirror, public wayland::SeatEvents {
  public:
-  // The connection must outlive it.
-  explicit OverlayMirror(wayland::Connection& connection);
+  // The connection must outlive it. `input` is heard on every key press and
+  // click that reaches a surface.
+  OverlayMirror(wayland::Connection& connection, std::function<void()> input);
   ~OverlayMirror() override;
 
   void mirror(QWidget& window, bool takesKeys) override;
@@ -55,6 +57,7 @@ class OverlayMirror final : public QObject, public ui::qt::WindowMirror, public 
   QWidget* windowAt(const QPoint& global) const;
 
   wayland::Connection& m_connection;
+  std::function<void()> m_input;
   // Oldest first: the last one is drawn on top, and the last one that takes keys gets them.
   std::vector<Mirrored> m_windows;
   std::vector<Screen> m_screens;

@@ -15,11 +15,13 @@ QtX11Backend::QtX11Backend(int& argc, char** argv, std::unique_ptr<wayland::Conn
   if (wayland != nullptr) {
     m_wayland = std::make_unique<QtWaylandConnection>(std::move(wayland));
     wayland::Connection& connection = m_wayland->connection();
+    if (connection.offers().outputPower) m_outputPower = std::make_unique<wayland::OutputPower>(connection);
     if (connection.offers().layerShell) {
-      m_overlays = std::make_unique<OverlayMirror>(connection);
+      m_overlays = std::make_unique<OverlayMirror>(connection, [this] {
+        if (m_outputPower != nullptr) m_outputPower->wake();
+      });
       setWindowMirror(m_overlays.get());
     }
-    if (connection.offers().outputPower) m_outputPower = std::make_unique<wayland::OutputPower>(connection);
   }
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;

@@ -33,8 +33,9 @@ class QtX11Backend final : public ui::qt::QtBackend {
   std::unique_ptr<XcbPointerGrab> m_pointerGrab;
   std::unique_ptr<TrayHostWatch> m_trayHostWatch;
   std::unique_ptr<QtWaylandConnection> m_wayland;
-  std::unique_ptr<OverlayMirror> m_overlays;
   std::unique_ptr<wayland::OutputPower> m_outputPower;
+  // Wakes the outputs on input: declared after them, so it goes first.
+  std::unique_ptr<OverlayMirror> m_overlays;
 };
 
 }  // namespace platform::qt_x11

@@ -23,8 +23,13 @@ void OutputPower::drop(std::uint32_t output) {
   m_controls.erase(it);
 }
 
+void OutputPower::wake() {
+  if (m_off) setAll(true);
+}
+
 void OutputPower::setAll(bool on) {
   if (!available()) return;
+  m_off = !on;
   const std::vector<Output> outputs = m_connection.outputs();
   // Controls of outputs that went.
   for (auto it = m_controls.begin(); it != m_controls.end();) {
@@ -55,6 +60,7 @@ void OutputPower::setAll(bool on) {
     zwlr_output_power_v1_set_mode(control, on ? ZWLR_OUTPUT_POWER_V1_MODE_ON : ZWLR_OUTPUT_POWER_V1_MODE_OFF);
   }
   m_connection.flush();
+  kpl::logDebug("Wayland: %zu outputs asked to switch %s", outputs.size(), on ? "on" : "off");
 }
 
 }  // namespace wayland

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# sway_rest_e2e.sh BIN_DIR - a rest in a Wayland session: headless sway with two outputs, swaybar,
+# XWayland, and a native terminal (foot) whose shell writes every key it gets into a file. The
+# program (20 s work, 15 s rest, home mode) runs as the session's user, on XWayland.
+#   the start log names the layer shell; the lock screen covers both outputs (grim: black over the
+#   green background, the bar included); the outputs are switched off and a key switches them
+#   on again; keys typed
+#   during the rest, also after the compositor's own focus binding, never reach the terminal;
+#   Ctrl+Alt+U opens the question over the lock, the right answer ends the rest, and the
+#   terminal has the focus and the keys again; SIGTERM ends the program with 0.
+# Prints one line per check and "N passed, N failed"; exits 1 on any failure.
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+bin_dir=${1:-}
+. "$here/checks.sh"
+need_program_in "$bin_dir"
+. "$here/lab-env.sh"
+. "$here/program-probe.sh"
+. "$here/rest-probe.sh"
+. "$here/shell-sway.sh"
+_lab_need foot xdotool /usr/bin/python3 || fail_and_finish "the tools"
+
+LAB_OUTPUTS=2
+sway_lab_up || fail_and_finish "the sway session"
+# The accessibility bus belongs to the session's user: the question's factors are read as that user.
+atspi() { sway_run /usr/bin/python3 "$QR_PROBE_DIR/atspi_texts.py" "$QR_PID"; }
+
+typed=$LAB_DIR/typed.txt
+: >"$typed"
+chmod 666 "$typed"
+lab_spawn sway_run foot -a native-term sh -c "stty -icanon -echo; exec cat >'$typed'"
+term_mapped() { swaymsg -t get_tree | grep -q '"app_id": "native-term"'; }
+lab_wait 10 term_mapped || fail_and_finish "foot did not appear"
+swaymsg -q '[app_id="native-term"] focus'
+typed_is() { [ "$(cat "$typed")" = "$1" ]; }
+typed_nothing() {
+  [ ! -s "$typed" ] || {
+    echo "  the terminal got '$(cat "$typed")'" >&2
+    return 1
+  }
+}
+sleep 0.5
+wtype ok
+check "the terminal gets typed keys before the rest" lab_wait 3 typed_is ok
+: >"$typed"
+
+program_prepare "$bin_dir" 20 15 home || fail_and_finish "the program's copy"
+chown -R 65534:65534 "$QR_APP" "$QR_HOME"
+QR_RUNAS="${SWAY_RUNAS[*]} env WAYLAND_DEBUG=1" program_start --verbose
+started=$(date +%s)
+check "the start log says that rests hold the keyboard through the layer shell" \
+  lab_wait 5 grep -q "rests hold the keyboard: yes (layer shell); display power: yes (output power)" \
+  "$LAB_DIR/quillrest.log"
+
+shot=$LAB_DIR/shot.png
+black_share() {  # black_share X Y W H : of the screenshot just taken
+  /usr/bin/python3 "$here/screen_share.py" "$shot" "$@" 000000
+}
+covered() {  # covered X Y W H : the rectangle black (but for the countdown's few pixels)
+  sway_shot "$shot" || return 1
+  local share
+  share=$(black_share "$@")
+  awk -v s="$share" 'BEGIN {exit !(s >= 99)}' || {
+    echo "  $share % black at $*" >&2
+    return 1
+  }
+}
+uncovered() {  # uncovered X Y W H : less than half of it black
+  sway_shot "$shot" || return 1
+  awk -v s="$(black_share "$@")" 'BEGIN {exit !(s < 50)}'
+}
+# sway's headless outputs cannot be switched off (its own "output * dpms off" fails the same way):
+# the requests on the wire tell, as libwayland prints them (WAYLAND_DEBUG=1).
+outputs_asked() {  # outputs_asked 0|1 : both outputs asked for that power mode (0 off, 1 on)
+  [ "$(grep -cE "zwlr_output_power_v1@[0-9]+\.set_mode\($1\)" "$LAB_DIR/quillrest.log")" -eq 2 ]
+}
+
+lab_wait 30 lock_shown || fail_and_finish "no lock screen $(($(date +%s) - started)) s after the start"
+check "the lock screen covers the first output, its bar included" lab_wait 3 covered 0 0 1280 800
+check "the lock screen covers the second output" lab_wait 3 covered 1280 0 1280 800
+check "the outputs are switched off during the rest" lab_wait 10 outputs_asked 0
+wtype -k Shift_L
+check "a key switches them on again" lab_wait 3 outputs_asked 1
+wtype abc
+sleep 0.5
+check "keys typed during the rest do not reach the terminal" typed_nothing
+# The compositor's own binding moves the focus to the terminal; the lock keeps the keys.
+wtype -M logo -k f -m logo
+sleep 0.3
+wtype xyz
+sleep 0.5
+check "nor after the compositor's focus binding" typed_nothing
+
+wtype -M ctrl -M alt -k u -m alt -m ctrl
+check "Ctrl+Alt+U opens the question" lab_wait 3 question_shown
+question_drawn() { uncovered 480 335 320 130; }
+check "the question shows over the lock screen" lab_wait 3 question_drawn
+two_factors() { [ "$(wc -w <<<"$(question_factors)")" -eq 2 ]; }
+lab_wait 5 two_factors || fail_and_finish "the question's factors could not be read: $(question_objects | head -5)"
+read -r a b < <(question_factors)
+wtype "$((a * b))"
+wtype -k Return
+check "the right answer ends the rest" lab_wait 5 lock_gone
+check "the screen shows the desktop again" lab_wait 3 uncovered 0 0 2560 800
+term_focused() { [ "$(focused_app)" = native-term ]; }
+check "the terminal has its focus back" lab_wait 3 term_focused
+wtype ok
+check "and gets the keys again" lab_wait 3 typed_is ok
+
+kill -TERM "$QR_PID"
+check "SIGTERM ends the program with 0" exited_with_zero 10
+finish
