@@ -16,6 +16,8 @@ run_packages=(
   libsystemd-dev
   # sound component: libsndfile decodes, libpulse (above) plays
   libsndfile1-dev
+  # Wayland sessions: the overlay layer and output power (wayland-scanner generates the protocols)
+  libwayland-dev wayland-protocols libwayland-bin libxkbcommon-dev
 )
 test_packages=(
   # unit tests, benchmarks, formatting
@@ -35,6 +37,9 @@ test_packages=(
   dpkg-dev lintian
   # checks of the desktop entries and the AppStream file
   desktop-file-utils appstream
+  # a rest in a Wayland session: headless sway (swaybar comes with it) and XWayland, a native
+  # terminal, keys from outside, screenshots and their colours
+  sway xwayland foot wtype grim python3-pil
 )
 
 packages=("${run_packages[@]}")
