@@ -1,0 +1,47 @@
+#include "wayland_connection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sway_session.h"
+
+namespace {
+
+TEST(WaylandConnectionTest, SwayOffersLayerShellOutputPowerSeatAndTwoOutputsSideBySide) {
+  const auto connection = wayland::Connection::open();
+  ASSERT_NE(connection, nullptr) << "no compositor at WAYLAND_DISPLAY";
+  const wayland::Offers offers = connection->offers();
+  EXPECT_TRUE(offers.layerShell);
+  EXPECT_TRUE(offers.outputPower);
+  EXPECT_TRUE(offers.seat);
+  EXPECT_TRUE(offers.xdgOutput);
+  ASSERT_EQ(offers.outputs, 2);
+  std::vector<wayland::Output> outputs = connection->outputs();
+  ASSERT_EQ(outputs.size(), 2u);
+  std::sort(outputs.begin(), outputs.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+  const int expected[2][4] = {{0, 0, 1280, 800}, {1280, 0, 1280, 800}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(outputs[i].x, expected[i][0]);
+    EXPECT_EQ(outputs[i].y, expected[i][1]);
+    EXPECT_EQ(outputs[i].width, expected[i][2]);
+    EXPECT_EQ(outputs[i].height, expected[i][3]);
+  }
+}
+
+TEST(WaylandConnectionTest, AnOutputThatComesIsDescribedAndReported) {
+  const auto connection = wayland::Connection::open();
+  ASSERT_NE(connection, nullptr);
+  int changes = 0;
+  connection->onOutputsChanged([&changes] { ++changes; });
+  ASSERT_EQ(wayland::test::runServed(*connection, {"swaymsg", "-q", "create_output"}), 0);
+  EXPECT_TRUE(wayland::test::pumpUntil(*connection, [&] { return connection->outputs().size() == 3; }));
+  EXPECT_GT(changes, 0);
+}
+
+TEST(WaylandConnectionTest, NoCompositorGivesNoConnection) {
+  EXPECT_EQ(wayland::Connection::open("quillrest-no-such-display"), nullptr);
+}
+
+}  // namespace
