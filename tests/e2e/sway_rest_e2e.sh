@@ -2,12 +2,13 @@
 # sway_rest_e2e.sh BIN_DIR - a rest in a Wayland session: headless sway with two outputs, swaybar,
 # XWayland, and a native terminal (foot) whose shell writes every key it gets into a file. The
 # program (20 s work, 15 s rest, home mode) runs as the session's user, on XWayland.
-#   the start log names the layer shell; the lock screen covers both outputs (grim: black over the
-#   green background, the bar included); the outputs are switched off and a key switches them
-#   on again; keys typed
+#   the start log names the layer shell; the reminder shows in its corner and leaves the keys to
+#   the terminal; the lock screen covers both outputs (grim: black over the green background, the
+#   bar included); the outputs are switched off and a key switches them on again; keys typed
 #   during the rest, also after the compositor's own focus binding, never reach the terminal;
-#   Ctrl+Alt+U opens the question over the lock, the right answer ends the rest, and the
-#   terminal has the focus and the keys again; SIGTERM ends the program with 0.
+#   Ctrl+Alt+U opens the question over the lock, the right answer ends the rest, and the terminal
+#   has the focus and the keys again; SIGTERM ends the program with 0. (The headless seat has no
+#   pointer, so clicks are not tried here.)
 # Prints one line per check and "N passed, N failed"; exits 1 on any failure.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -56,11 +57,11 @@ shot=$LAB_DIR/shot.png
 black_share() {  # black_share X Y W H : of the screenshot just taken
   /usr/bin/python3 "$here/screen_share.py" "$shot" "$@" 000000
 }
-covered() {  # covered X Y W H : the rectangle black (but for the countdown's few pixels)
+covered() {  # covered X Y W H [MIN] : at least MIN % of the rectangle black (default 99: all but the countdown)
   sway_shot "$shot" || return 1
   local share
-  share=$(black_share "$@")
-  awk -v s="$share" 'BEGIN {exit !(s >= 99)}' || {
+  share=$(black_share "$1" "$2" "$3" "$4")
+  awk -v s="$share" -v m="${5:-99}" 'BEGIN {exit !(s >= m)}' || {
     echo "  $share % black at $*" >&2
     return 1
   }
@@ -74,6 +75,22 @@ uncovered() {  # uncovered X Y W H : less than half of it black
 outputs_asked() {  # outputs_asked 0|1 : both outputs asked for that power mode (0 off, 1 on)
   [ "$(grep -cE "zwlr_output_power_v1@[0-9]+\.set_mode\($1\)" "$LAB_DIR/quillrest.log")" -eq 2 ]
 }
+
+# The reminder: in the first output's bottom-right corner, above the terminal, keys still the terminal's.
+corner_black() {
+  local x y w h
+  read -r _ x y w h < <(program_popups | awk '$4 < 300 && $5 < 150')
+  # Its countdown takes a few per cent.
+  [ -n "${h:-}" ] && covered "$x" "$y" "$w" "$h" 85
+}
+if lab_wait 20 reminder_shown; then
+  check "the reminder shows on the overlay in the corner" lab_wait 3 corner_black
+  wtype r
+  check "and leaves the keys to the terminal" lab_wait 3 typed_is r
+  : >"$typed"
+else
+  give_up "no reminder before the rest"
+fi
 
 lab_wait 30 lock_shown || fail_and_finish "no lock screen $(($(date +%s) - started)) s after the start"
 check "the lock screen covers the first output, its bar included" lab_wait 3 covered 0 0 1280 800
