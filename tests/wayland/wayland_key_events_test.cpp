@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
+#include <QGuiApplication>
+
 namespace {
 
 struct KeyCase {
@@ -32,6 +34,11 @@ TEST(WaylandKeyEventsTest, KeysymsBecomeTheKeysTheWindowsRead) {
 }
 
 TEST(WaylandKeyEventsTest, ModifiersAndTextAreKept) {
+  // As in the program: the keyboard device that each key event names belongs to the application.
+  int argc = 1;
+  char name[] = "test_wayland_adapter";
+  char* argv[] = {name, nullptr};
+  const QGuiApplication application(argc, argv);
   const auto hotkey =
       platform::qt_x11::toQKeyEvent(wayland::KeyEvent{true, XKB_KEY_u, "", true, true, false});
   EXPECT_EQ(hotkey->type(), QEvent::KeyPress);
