@@ -29,13 +29,15 @@ Keyboard::~Keyboard() {
 
 void Keyboard::keymap(void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size) {
   auto* self = static_cast<Keyboard*>(data);
-  void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
-                                                          : MAP_FAILED;
+  void* text = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 1
+                   ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+                   : MAP_FAILED;
   close(fd);
   if (text == MAP_FAILED) {
     kpl::logWarning("Wayland: the compositor's keymap cannot be read; keys on the rest windows are lost");
     return;
   }
+  // The text ends with a NUL that is not part of it.
   xkb_keymap* keymap = xkb_keymap_new_from_buffer(self->m_context, static_cast<const char*>(text), size - 1,
                                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
   munmap(text, size);
