@@ -47,7 +47,9 @@ check "the terminal gets typed keys before the rest" lab_wait 3 typed_is ok
 
 program_prepare "$bin_dir" 20 15 home || fail_and_finish "the program's copy"
 chown -R 65534:65534 "$QR_APP" "$QR_HOME"
-QR_RUNAS="${SWAY_RUNAS[*]} env WAYLAND_DEBUG=1" program_start --verbose
+# Read by the session's user: the copy in the lab folder.
+cp "$here/lsan-qt-sni.supp" "$LAB_DIR/"
+QR_RUNAS="${SWAY_RUNAS[*]} env WAYLAND_DEBUG=1 LSAN_OPTIONS=suppressions=$LAB_DIR/lsan-qt-sni.supp" program_start --verbose
 started=$(date +%s)
 check "the start log says that rests hold the keyboard through the layer shell" \
   lab_wait 5 grep -q "rests hold the keyboard: yes (layer shell); display power: yes (output power)" \

@@ -69,16 +69,31 @@ void OverlayMirror::unmirror(QWidget& window) {
 }
 
 void OverlayMirror::rebuildScreens() {
-  m_screens.clear();
-  if (m_windows.empty()) return;
+  if (m_windows.empty()) {
+    m_screens.clear();
+    return;
+  }
+  std::vector<Screen> screens;
   for (const wayland::Output& output : m_connection.outputs()) {
+    const QRect rect(output.x, output.y, output.width, output.height);
+    const auto kept = std::find_if(m_screens.begin(), m_screens.end(), [&](const Screen& screen) {
+      return screen.output == output.name && screen.rect == rect && screen.surface != nullptr &&
+             !screen.surface->closed();
+    });
+    if (kept != m_screens.end()) {
+      screens.push_back(std::move(*kept));
+      continue;
+    }
     // Heard inside the connection's event handling; Qt's painting runs after it.
     auto ready = [this] { QMetaObject::invokeMethod(this, &OverlayMirror::draw, Qt::QueuedConnection); };
-    m_screens.push_back(Screen{
-        std::make_unique<wayland::OverlaySurface>(m_connection, output, wayland::OverlayKeys::none, ready),
-        QRect(output.x, output.y, output.width, output.height)});
+    screens.push_back(Screen{
+        output.name, rect,
+        std::make_unique<wayland::OverlaySurface>(m_connection, output, wayland::OverlayKeys::none, ready)});
   }
+  // The new ones exist before the old ones go.
+  m_screens = std::move(screens);
   updateScreens();
+  scheduleDraw();
 }
 
 void OverlayMirror::updateScreens() {
@@ -108,6 +123,11 @@ void OverlayMirror::scheduleDraw() {
 
 void OverlayMirror::draw() {
   m_drawDue = false;
+  // The compositor takes a surface away with its output (or when it switches it off and on).
+  if (std::any_of(m_screens.begin(), m_screens.end(),
+                  [](const Screen& screen) { return screen.surface->closed(); })) {
+    rebuildScreens();
+  }
   for (const Screen& screen : m_screens) {
     screen.surface->draw([this, &screen](wayland::ShmBuffer& buffer) { drawScreen(screen, buffer); });
   }

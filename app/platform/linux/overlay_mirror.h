@@ -44,10 +44,13 @@ class OverlayMirror final : public QObject, public ui::qt::WindowMirror, public 
     bool takesKeys;
   };
   struct Screen {
-    std::unique_ptr<wayland::OverlaySurface> surface;
+    std::uint32_t output;  // its registry name
     QRect rect;  // the output in the compositor's layout, which XWayland's screen coordinates follow
+    std::unique_ptr<wayland::OverlaySurface> surface;
   };
 
+  // One surface per output; those of outputs that stayed as they were are
+  // kept, so that the keyboard never falls back to another window meanwhile.
   void rebuildScreens();
   // Keyboard and input region follow the windows shown.
   void updateScreens();
