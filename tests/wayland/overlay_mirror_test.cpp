@@ -4,17 +4,20 @@
 #include "overlay_mirror.h"
 
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <chrono>
 #include <thread>
 
 #include "qt_wayland_connection.h"
 #include "support/child_process.h"
+#include "virtual_pointer.h"
 
 namespace {
 
@@ -139,6 +142,38 @@ TEST_F(OverlayMirrorTest, KeysGoToTheFocusedControlOfTheNewestWindowThatTakesThe
   EXPECT_TRUE(serveUntil([edit] { return edit->text() == "42"; })) << edit->text().toStdString();
   EXPECT_EQ(inputs, 2);
   for (QWidget* window : {&lock, &question, &notice}) mirror->unmirror(*window);
+}
+
+TEST_F(OverlayMirrorTest, AClickReachesTheButtonUnderItInTheTopmostWindow) {
+  wayland::test::VirtualPointer pointer(2560, 800);
+  ASSERT_TRUE(pointer.ok()) << "no virtual pointer manager";
+  QWidget lock;
+  lock.setGeometry(0, 0, 1280, 800);
+  auto* behind = new QPushButton("behind", &lock);
+  behind->setGeometry(300, 200, 100, 30);
+  QWidget question;
+  question.setGeometry(200, 150, 400, 200);
+  auto* button = new QPushButton("Cancel", &question);
+  button->setGeometry(100, 50, 100, 30);
+  int clicks = 0;
+  int clicksBehind = 0;
+  QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+  QObject::connect(behind, &QPushButton::clicked, [&clicksBehind] { ++clicksBehind; });
+  lock.show();
+  question.show();
+  mirror->mirror(lock, true);
+  mirror->mirror(question, true);
+  // The seat's pointer (made above) and the surfaces, once on the screen.
+  serveUntil([] { return false; }, std::chrono::milliseconds(500));
+  const int before = inputs;
+  // The question's button lies over the lock's at (300..400, 200..230).
+  pointer.moveTo(350, 215);
+  serveUntil([] { return false; }, std::chrono::milliseconds(100));
+  pointer.click(BTN_LEFT);
+  EXPECT_TRUE(serveUntil([&clicks] { return clicks == 1; }));
+  EXPECT_EQ(clicksBehind, 0);
+  EXPECT_EQ(inputs, before + 1);
+  for (QWidget* window : {&lock, &question}) mirror->unmirror(*window);
 }
 
 }  // namespace
