@@ -84,10 +84,12 @@ class OverlayMirrorTest : public ::testing::Test {
     return shot.isNull() ? 0 : shot.pixel(0, 0) & 0xffffff;
   }
 
+ public:
   static bool shows(int x, int y, QColor colour) {
     return serveUntil([&] { return screenAt(x, y) == (colour.rgb() & 0xffffff); });
   }
 
+ protected:
   static QApplication* application;
   std::unique_ptr<platform::qt_x11::QtWaylandConnection> driver;
   std::unique_ptr<platform::qt_x11::OverlayMirror> mirror;
@@ -96,28 +98,37 @@ class OverlayMirrorTest : public ::testing::Test {
 
 QApplication* OverlayMirrorTest::application = nullptr;
 
+struct Spot {
+  int x;
+  int y;
+  QColor colour;
+};
+
+void expectShown(std::initializer_list<Spot> spots) {
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(std::to_string(spot.x) + "," + std::to_string(spot.y));
+    EXPECT_TRUE(OverlayMirrorTest::shows(spot.x, spot.y, spot.colour));
+  }
+}
+
 TEST_F(OverlayMirrorTest, AWindowOverBothOutputsShowsItsOwnPartOnEachAndTheNewerOneOnTop) {
   const QColor red(200, 40, 40), blue(40, 40, 200), green(40, 200, 40), white(250, 250, 250);
   HalvesWidget lock(red, blue);
   lock.setGeometry(0, 0, 2560, 800);
   lock.show();
   mirror->mirror(lock, true);
-  EXPECT_TRUE(shows(20, 20, red));
-  EXPECT_TRUE(shows(1260, 780, red));
-  EXPECT_TRUE(shows(1300, 20, blue));
-  EXPECT_TRUE(shows(2540, 780, blue));
+  // Each output's corners: a part drawn at another's offset shows the wrong half.
+  expectShown({{20, 20, red}, {1260, 780, red}, {1300, 20, blue}, {2540, 780, blue}});
 
   // Across the outputs' border, shown later: above the first on both outputs.
   HalvesWidget question(green, white);
   question.setGeometry(1180, 300, 200, 100);
   question.show();
   mirror->mirror(question, true);
-  EXPECT_TRUE(shows(1200, 350, green));
-  EXPECT_TRUE(shows(1360, 350, white));
-  EXPECT_TRUE(shows(1100, 350, red));
+  expectShown({{1200, 350, green}, {1360, 350, white}, {1100, 350, red}});
 
   mirror->unmirror(question);
-  EXPECT_TRUE(shows(1200, 350, red));
+  expectShown({{1200, 350, red}});
   mirror->unmirror(lock);
 }
 
