@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "sway_session.h"
 
@@ -40,8 +46,21 @@ TEST(WaylandConnectionTest, AnOutputThatComesIsDescribedAndReported) {
   EXPECT_GT(changes, 0);
 }
 
-TEST(WaylandConnectionTest, NoCompositorGivesNoConnection) {
+TEST(WaylandConnectionTest, NoCompositorOrASilentOneGivesNoConnection) {
   EXPECT_EQ(wayland::Connection::open("quillrest-no-such-display"), nullptr);
+
+  // A socket that takes the connection and never answers.
+  const std::string path = "/tmp/quillrest-silent-compositor-" + std::to_string(getpid());
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listening, 1), 0);
+  // Instead of waiting for ever (the test's time limit would tell).
+  EXPECT_EQ(wayland::Connection::open(path.c_str()), nullptr);
+  close(listening);
+  unlink(path.c_str());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "wlr-layer-shell-unstable-v1-client.h"
@@ -20,6 +21,8 @@ constexpr std::uint32_t c_seatVersion = 4;
 constexpr std::uint32_t c_outputVersion = 3;
 constexpr std::uint32_t c_xdgOutputVersion = 2;
 constexpr std::uint32_t c_layerShellVersion = 4;
+// How long the start waits for the compositor's answers.
+constexpr int c_startAnswerMs = 2000;
 
 template <typename T>
 T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
@@ -49,9 +52,31 @@ std::unique_ptr<Connection> Connection::open(const char* name) {
   // The globals, then what the outputs and the seat say of themselves: waited
   // for once, at start, so that the session report and the first rest know them.
   for (int pass = 0; pass < 2; ++pass) {
-    if (wl_display_roundtrip(display) < 0) return nullptr;
+    if (!connection->roundtrip(c_startAnswerMs)) return nullptr;
   }
   return connection;
+}
+
+bool Connection::roundtrip(int limitMs) {
+  // wl_display_roundtrip, but a compositor that does not answer in time counts as none.
+  bool answered = false;
+  static const wl_callback_listener listener = {[](void* data, wl_callback* callback, std::uint32_t) {
+    *static_cast<bool*>(data) = true;
+    wl_callback_destroy(callback);
+  }};
+  wl_callback* sync = wl_display_sync(m_display);
+  wl_callback_add_listener(sync, &listener, &answered);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!answered && !m_broken) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    flush();
+    pollfd readable{fd(), POLLIN, 0};
+    if (poll(&readable, 1, static_cast<int>(left)) > 0) dispatch();
+  }
+  // Unanswered, the callback stays with the connection, which goes with it.
+  return answered;
 }
 
 Connection::Connection(wl_display* display) : m_display(display) {

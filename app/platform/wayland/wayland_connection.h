@@ -60,7 +60,8 @@ class SeatEvents {
 
 class Connection {
  public:
-  // Null when there is no compositor to talk to (`name` null: $WAYLAND_DISPLAY).
+  // Null when there is no compositor to talk to (`name` null: $WAYLAND_DISPLAY),
+  // or it does not answer within two seconds.
   static std::unique_ptr<Connection> open(const char* name = nullptr);
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -89,6 +90,8 @@ class Connection {
 
  private:
   explicit Connection(wl_display* display);
+  // Waits up to `limitMs` for the compositor to have handled every request so far.
+  bool roundtrip(int limitMs);
 
   static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                      std::uint32_t version);
