@@ -11,7 +11,7 @@
 # After sway_lab_up: WAYLAND_DISPLAY, DISPLAY (XWayland), SWAYSOCK, DBUS_SESSION_BUS_ADDRESS,
 # XDG_RUNTIME_DIR, XDG_SESSION_TYPE=wayland and XDG_CURRENT_DESKTOP=sway are exported.
 # sway_shot FILE: a screenshot of every output (grim); focused_app: app_id or X class of the
-# focused window (swaymsg -t get_tree).
+# focused window (swaymsg -t get_tree); sway_click X Y: a left click there (needs SWAY_POINTER_TOOL).
 
 SWAY_RUNAS=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 sway_run() { "${SWAY_RUNAS[@]}" "$@"; }
@@ -91,11 +91,17 @@ sway_lab_up() {
   # when the seat says so: each wtype's keys would be gone before the client listens. One that
   # stays (and types nothing) keeps the seat's keyboard for the whole session, as on a real desk.
   lab_spawn wtype -s 86400000 >"$LAB_DIR/wtype-hold.log" 2>&1
+  # The same for the pointer, where the caller names a tool for it (SWAY_POINTER_TOOL: "hold" keeps
+  # a virtual pointer until it is stopped, "click X Y" clicks at X,Y of the layout).
+  if [ -n "${SWAY_POINTER_TOOL:-}" ]; then
+    lab_spawn "$SWAY_POINTER_TOOL" hold >"$LAB_DIR/pointer-hold.log" 2>&1
+  fi
   lab_spawn sway_run dunst >"$LAB_DIR/dunst.log" 2>&1
   lab_wait 10 lab_has_bus_name org.kde.StatusNotifierWatcher || _lab_fail "swaybar's tray did not start" || return 1
 }
 
 sway_shot() { grim "$1" 2>>"$LAB_DIR/grim.log"; }
+sway_click() { LAYOUT_WIDTH=$((1280 * ${LAB_OUTPUTS:-2})) LAYOUT_HEIGHT=800 "$SWAY_POINTER_TOOL" click "$1" "$2"; }
 
 focused_app() {
   swaymsg -t get_tree | /usr/bin/python3 -c '

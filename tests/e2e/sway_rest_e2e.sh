@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# sway_rest_e2e.sh BIN_DIR - a rest in a Wayland session: headless sway with two outputs, swaybar,
+# sway_rest_e2e.sh BIN_DIR POINTER_TOOL - a rest in a Wayland session: headless sway with two outputs, swaybar,
 # XWayland, and a native terminal (foot) whose shell writes every key it gets into a file. The
 # program (20 s work, 15 s rest, home mode) runs as the session's user, on XWayland.
 #   the start log names the layer shell; the reminder shows in its corner and leaves the keys to
 #   the terminal; the lock screen covers both outputs (grim: black over the green background, the
 #   bar included); the outputs are switched off and a key switches them on again; keys typed
 #   during the rest, also after the compositor's own focus binding, never reach the terminal;
-#   Ctrl+Alt+U opens the question over the lock, the right answer ends the rest, and the terminal
-#   has the focus and the keys again; SIGTERM ends the program with 0. (The headless seat has no
-#   pointer, so clicks are not tried here.)
+#   Ctrl+Alt+U opens the question over the lock, a click on its Cancel closes it (POINTER_TOOL:
+#   tests/wayland's virtual pointer), the right answer to a new one ends the rest, and the
+#   terminal has the focus and the keys again; SIGTERM ends the program with 0.
 # Prints one line per check and "N passed, N failed"; exits 1 on any failure.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bin_dir=${1:-}
+SWAY_POINTER_TOOL=${2:-}
 . "$here/checks.sh"
 need_program_in "$bin_dir"
+[ -x "$SWAY_POINTER_TOOL" ] || fail_and_finish "the pointer tool: '$SWAY_POINTER_TOOL' is no program"
 . "$here/lab-env.sh"
 . "$here/program-probe.sh"
 . "$here/rest-probe.sh"
@@ -85,13 +87,11 @@ corner_black() {
   # Its countdown takes a few per cent.
   [ -n "${h:-}" ] && covered "$x" "$y" "$w" "$h" 85
 }
-if lab_wait 20 reminder_shown; then
-  check "the reminder shows on the overlay in the corner" lab_wait 3 corner_black
+if check "the reminder comes before the rest" lab_wait 20 reminder_shown; then
+  check "it shows on the overlay in the corner" lab_wait 3 corner_black
   wtype r
   check "and leaves the keys to the terminal" lab_wait 3 typed_is r
   : >"$typed"
-else
-  give_up "no reminder before the rest"
 fi
 
 lab_wait 30 lock_shown || fail_and_finish "no lock screen $(($(date +%s) - started)) s after the start"
@@ -114,6 +114,17 @@ wtype -M ctrl -M alt -k u -m alt -m ctrl
 check "Ctrl+Alt+U opens the question" lab_wait 3 question_shown
 question_drawn() { uncovered 480 335 320 130; }
 check "the question shows over the lock screen" lab_wait 3 question_drawn
+cancel_centre() {  # the Cancel button's centre, from its accessible rectangle
+  question_objects | awk -F'\t' '$3 == "Cancel" {split($5, r, ","); print r[1] + int(r[3] / 2), r[2] + int(r[4] / 2); exit}'
+}
+has_cancel() { [ -n "$(cancel_centre)" ]; }
+if check "the question's Cancel button is on the accessibility bus" lab_wait 5 has_cancel; then
+  read -r cx cy < <(cancel_centre)
+  sway_click "$cx" "$cy"
+  check "a click on Cancel closes the question" lab_wait 3 question_gone
+  wtype -M ctrl -M alt -k u -m alt -m ctrl
+  check "Ctrl+Alt+U opens a new one" lab_wait 3 question_shown
+fi
 two_factors() { [ "$(wc -w <<<"$(question_factors)")" -eq 2 ]; }
 lab_wait 5 two_factors || fail_and_finish "the question's factors could not be read: $(question_objects | head -5)"
 read -r a b < <(question_factors)
