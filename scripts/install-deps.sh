@@ -35,6 +35,9 @@ test_packages=(
   dpkg-dev lintian
   # checks of the desktop entries and the AppStream file
   desktop-file-utils appstream
+  # real desktops' panels for the end-to-end tests: Xfce (window manager, panel, settings store,
+  # notifications) and lxqt-panel
+  xfwm4 xfce4-panel xfconf xfce4-notifyd lxqt-panel
 )
 
 packages=("${run_packages[@]}")

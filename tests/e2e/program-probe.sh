@@ -8,6 +8,10 @@
 #                      that window texts can be read over the accessibility bus
 #   shows_text TEXT    an accessible text of the program is on screen
 #   tray_icons, icon_count_is N, icon_rect, click_icon BUTTON
+#   icon_drawn         the icon is on screen, in a window of its own or drawn by the tray host
+#   sni_registered     the StatusNotifierWatcher lists an item of the program
+#   host_menu, host_menu_is ITEM..., click_host_menu_item ITEM   the tray host's own menu
+#   notices_sent FILE  the notifications in a dbus-monitor log, one line each
 #   status_window, status_shown, status_hidden   the status window "QRT定时休息工具"
 #   balloon_window     a balloon (a tooltip-type window larger than a tooltip)
 #   menu_shown, program_gone
@@ -67,10 +71,73 @@ window_rect() {  # window_rect ID : prints "X Y W H" on the screen
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
 }
+# A StatusNotifierItem host draws the icon itself: there it is found by its colour on the panel.
 icon_rect() {
-  local w
+  local w area
   w=$(tray_icons | head -1)
-  [ -n "$w" ] && window_rect "$w"
+  if [ -n "$w" ]; then
+    window_rect "$w"
+  else
+    area=$(panel_rect)
+    [ -n "$area" ] || return 1
+    # shellcheck disable=SC2086
+    /usr/bin/python3 "$QR_PROBE_DIR/xprobe.py" icon $area
+  fi
+}
+icon_drawn() { icon_rect >/dev/null; }
+
+# The tray host's panel on screen, "X Y W H": the widest window of the host.
+panel_rect() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$LAB_TRAY_PID" 2>/dev/null); do
+    window_rect "$w"
+  done | sort -n -k3,3 | tail -1
+}
+
+# The watcher names an item by its bus name (and path); the bus tells whose connection that is.
+sni_registered() {
+  local item
+  for item in $(dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:RegisteredStatusNotifierItems 2>/dev/null | grep -o '"[^"]*"' | tr -d '"'); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID string:"${item%%/*}" 2>/dev/null |
+      grep -qw "uint32 $QR_PID" && return 0
+  done
+  return 1
+}
+
+# The menu the tray host shows, as it reads over the accessibility bus: "NAME<TAB>X,Y,W,H" of each
+# item on screen. The host's menu may belong to the panel or to a plugin process under it.
+host_menu() {
+  local pid
+  for pid in "$LAB_TRAY_PID" $(pgrep -P "$LAB_TRAY_PID"); do
+    /usr/bin/python3 "$QR_PROBE_DIR/atspi_texts.py" "$pid" 2>/dev/null |
+      awk -F'\t' '$2 == "menu item" && $4 == "showing" {print $3 "\t" $5}'
+  done
+}
+host_menu_is() {  # host_menu_is ITEM... : exactly these items, in this order
+  local shown
+  shown=$(host_menu | cut -f1 | paste -sd'|')
+  [ "$shown" = "$(printf '%s\n' "$@" | paste -sd'|')" ]
+}
+click_host_menu_item() {  # click_host_menu_item ITEM : a left click on its middle
+  local x y w h
+  IFS=, read -r x y w h < <(host_menu | awk -F'\t' -v item="$1" '$1 == item {print $2; exit}') || return 1
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+# One line for each Notify call in a dbus-monitor log: "SUMMARY<TAB>urgency=TYPE N<TAB>icon=yes|no".
+# The urgency hint should be a byte (some senders use another type); the icon is a themed icon's
+# name (app_icon) or a picture in the hints.
+notices_sent() {  # notices_sent FILE
+  awk '/member=Notify$/ {call = 1; n = 0; urgency = "none"; icon = "no"; next}
+    call && /^method |^signal |^error / {call = 0}
+    call && /^   (string|uint32|int32)/ && n < 5 {n++; if (n == 3 && $0 !~ /string ""$/) icon = "yes"
+      if (n == 4) {summary = $0; sub(/^ *string "/, "", summary); sub(/"$/, "", summary)}}
+    call && /string "(image-data|image_data|image-path|image_path|icon_data)"/ {icon = "yes"}
+    call && /string "urgency"/ {getline; urgency = $(NF - 1) " " $NF}
+    call && /^   int32/ && n >= 5 {print summary "\turgency=" urgency "\ticon=" icon; call = 0}' "$1"
 }
 click_icon() {  # click_icon BUTTON : clicks the icon's centre, then moves the pointer away
   local x y w h
