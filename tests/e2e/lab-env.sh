@@ -25,8 +25,7 @@
 # A missing tool is an error, never a silent skip.
 #
 # The desktop's own processes (Xfce, LXQt) run through lab_desktop_env: a home of their own in
-# the lab folder, so that nothing they write lands in the user's, and Qt's accessibility on, so
-# that a test can read the panel's menus as it does the program's.
+# the lab folder, so that nothing they write lands in the user's.
 #
 # After lab_up: DISPLAY, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR (and PULSE_SERVER) are
 # exported, and LAB_XVFB_PID, LAB_WM_PID, LAB_TRAY_PID, LAB_NOTIFY_PID, LAB_PULSE_PID name the processes.
@@ -67,7 +66,7 @@ lab_desktop_env() {
   local home=$LAB_DIR/desktop-home
   mkdir -p "$home"
   exec env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    XDG_DATA_HOME="$home/.local/share" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@"
+    XDG_DATA_HOME="$home/.local/share" "$@"
 }
 
 lab_has_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -10,7 +10,8 @@
 #   tray_icons, icon_count_is N, icon_rect, click_icon BUTTON
 #   icon_drawn         the icon is on screen, in a window of its own or drawn by the tray host
 #   sni_registered     the StatusNotifierWatcher lists an item of the program
-#   host_menu, host_menu_is ITEM..., click_host_menu_item ITEM   the tray host's own menu
+#   host_menu_layouts FILE, host_menu_is FILE ITEM..., click_host_menu_item FILE ITEM
+#                      the menu a StatusNotifierItem host shows for the program
 #   notices_sent FILE  the notifications in a dbus-monitor log, one line each
 #   status_window, status_shown, status_hidden   the status window "QRT定时休息工具"
 #   balloon_window     a balloon (a tooltip-type window larger than a tooltip)
@@ -107,24 +108,44 @@ sni_registered() {
   return 1
 }
 
-# The menu the tray host shows, as it reads over the accessibility bus: "NAME<TAB>X,Y,W,H" of each
-# item on screen. The host's menu may belong to the panel or to a plugin process under it.
-host_menu() {
-  local pid
+# The menu a StatusNotifierItem host shows for the program: what the host read from the program's
+# DBusMenu, as a dbus-monitor log with BUS_MONITOR_RULES shows it, and the host's popup on screen.
+BUS_MONITOR_RULES=("type='method_call',interface='org.freedesktop.Notifications',member='Notify'"
+  "type='method_call',interface='com.canonical.dbusmenu',member='GetLayout'" "type='method_return'")
+host_menu_layouts() {  # host_menu_layouts FILE : "LABEL|LABEL|..." of each GetLayout answer, in order
+  awk 'function field(name) {return match($0, name "=[^ ]*") ? substr($0, RSTART + length(name) + 1, RLENGTH - length(name) - 1) : ""}
+    /^(method|signal|error) / {if (answer) print labels; answer = 0}
+    /^method call .*member=GetLayout$/ {asked[field("sender") " " field("serial")] = 1}
+    /^method return / && asked[field("destination") " " field("reply_serial")] {answer = 1; labels = ""}
+    answer && /string "label"$/ {getline; sub(/^ *variant *string "/, ""); sub(/"$/, "")
+      labels = labels (labels == "" ? "" : "|") $0}
+    END {if (answer) print labels}' "$1"
+}
+host_popup_rect() {  # "X Y W H" of the tray host's popup menu
+  local pid w
   for pid in "$LAB_TRAY_PID" $(pgrep -P "$LAB_TRAY_PID"); do
-    /usr/bin/python3 "$QR_PROBE_DIR/atspi_texts.py" "$pid" 2>/dev/null |
-      awk -F'\t' '$2 == "menu item" && $4 == "showing" {print $3 "\t" $5}'
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_POPUP_MENU' && window_rect "$w" && return 0
+    done
   done
+  return 1
 }
-host_menu_is() {  # host_menu_is ITEM... : exactly these items, in this order
-  local shown
-  shown=$(host_menu | cut -f1 | paste -sd'|')
-  [ "$shown" = "$(printf '%s\n' "$@" | paste -sd'|')" ]
+host_menu_is() {  # host_menu_is FILE ITEM... : the host read exactly these items and shows its menu
+  local file=$1
+  shift
+  [ "$(host_menu_layouts "$file" | tail -1)" = "$(printf '%s\n' "$@" | paste -sd'|')" ] && host_popup_rect >/dev/null
 }
-click_host_menu_item() {  # click_host_menu_item ITEM : a left click on its middle
-  local x y w h
-  IFS=, read -r x y w h < <(host_menu | awk -F'\t' -v item="$1" '$1 == item {print $2; exit}') || return 1
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+# The menu's items are equally tall; the pointer rests on the item first, so that the host's
+# tooltip, which may cover the menu's top, goes away.
+click_host_menu_item() {  # click_host_menu_item FILE ITEM : a left click on the item's middle
+  local x y w h index count
+  read -r x y w h < <(host_popup_rect) || return 1
+  index=$(host_menu_layouts "$1" | tail -1 | tr '|' '\n' | grep -nxF "$2" | cut -d: -f1)
+  count=$(host_menu_layouts "$1" | tail -1 | tr '|' '\n' | wc -l)
+  [ -n "$index" ] || return 1
+  xdotool mousemove $((x + w / 2)) $((y + h * (2 * index - 1) / (2 * count)))
+  sleep 0.5
+  xdotool click 1
 }
 
 # One line for each Notify call in a dbus-monitor log: "SUMMARY<TAB>urgency=TYPE N<TAB>icon=yes|no".

@@ -28,8 +28,8 @@ esac
 need_program_in "$bin_dir"
 check "the tools are installed" _lab_need xdotool dbus-monitor pgrep /usr/bin/python3 || finish
 check "a headless desktop starts" lab_up || finish
-lab_spawn dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
-  >"$LAB_DIR/notify.log" 2>&1
+bus_log=$LAB_DIR/bus.log
+lab_spawn dbus-monitor --session "${BUS_MONITOR_RULES[@]}" >"$bus_log" 2>&1
 check "the program is ready to start" program_prepare "$bin_dir" 75 20 || finish
 
 program_start
@@ -40,16 +40,16 @@ if [ "$mode" = lxqt ]; then
 fi
 
 menu_items=(设置 退出 延时5分钟 延时一个预定时间 关于)
-no_host_menu() { [ -z "$(host_menu)" ]; }
-notice() { notices_sent "$LAB_DIR/notify.log" | awk -F'\t' '$1 == "提醒"'; }
+no_host_menu() { ! host_popup_rect >/dev/null; }
+notice() { notices_sent "$bus_log" | awk -F'\t' '$1 == "提醒"'; }
 notice_sent() { [ -n "$(notice)" ]; }
 notice_has() { notice | tr '\t' '\n' | grep -qxF "$1"; }
 
 check "the icon appears on the panel" lab_wait 15 icon_drawn
 check "as the program's StatusNotifierItem" lab_wait 5 sni_registered
 click_icon 3
-check "a right click shows the program's five items in the panel's menu" lab_wait 5 host_menu_is "${menu_items[@]}" ||
-  echo "  the panel's menu: $(host_menu | cut -f1 | paste -sd'|')"
+check "a right click shows the program's five items in the panel's menu" lab_wait 5 host_menu_is "$bus_log" "${menu_items[@]}" ||
+  echo "  the panel read: '$(host_menu_layouts "$bus_log" | tail -1)'; its menu on screen: $(host_popup_rect || echo none)"
 xdotool key Escape
 check "Escape closes it" lab_wait 5 no_host_menu
 
@@ -65,7 +65,7 @@ check "the icon is back on it" lab_wait 15 icon_drawn
 check "registered with the new panel" lab_wait 5 sni_registered
 
 click_icon 3
-check "the menu opens again" lab_wait 5 host_menu_is "${menu_items[@]}"
-click_host_menu_item 退出
+check "the menu opens again" lab_wait 5 host_menu_is "$bus_log" "${menu_items[@]}"
+click_host_menu_item "$bus_log" 退出
 check "退出 clicked in the panel's menu ends the program with exit code 0" exited_with_zero
 finish
