@@ -9,6 +9,7 @@
 #   shows_text TEXT    an accessible text of the program is on screen
 #   tray_icons, icon_count_is N, icon_rect, click_icon BUTTON
 #   icon_drawn         the icon is on screen, in a window of its own or drawn by the tray host
+#   no_xembed_icon     no XEmbed icon of the program is on screen
 #   sni_registered     the StatusNotifierWatcher lists an item of the program
 #   host_menu_layouts FILE, host_menu_is FILE ITEM..., click_host_menu_item FILE ITEM
 #                      the menu a StatusNotifierItem host shows for the program
@@ -86,6 +87,18 @@ icon_rect() {
   fi
 }
 icon_drawn() { icon_rect >/dev/null; }
+
+# An XEmbed icon is a viewable window of the program embedded in another that the window
+# manager does not manage (no WM_STATE; a managed window sits in the manager's frame).
+no_xembed_icon() {
+  local w root
+  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  for w in $(program_windows); do
+    xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state' && continue
+    [ "$(xwininfo -children -id "$w" | awk '/Parent window id:/ {print $4}')" != "$root" ] && return 1
+  done
+  return 0
+}
 
 # The tray host's panel on screen, "X Y W H": the widest window of the host.
 panel_rect() {
