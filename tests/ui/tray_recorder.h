@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
 #include <functional>
 #include <vector>
 
@@ -24,11 +26,16 @@ class TrayRecorder : public ui::TrayEvents {
 
   void trayNotify(int iconId, ui::TrayEvent event, ui::Point at) override {
     EXPECT_EQ(iconId, c_trayId);
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread())
+        << "the owner lives on the UI thread";
     events.push_back(event);
     positions.push_back(at);
     if (onEvent) onEvent(event, at);
   }
-  void trayMenuCommand(int commandId) override { commands.push_back(commandId); }
+  void trayMenuCommand(int commandId) override {
+    EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+    commands.push_back(commandId);
+  }
   void trayHostCreated() override {
     ++hostsHeard;
     if (onHost) onHost();

@@ -24,7 +24,6 @@ class DBusObject : public QDBusVirtualObject {
   // Registers the object with the connection (no bus traffic); false when the path is taken.
   bool exportObject();
   void unexportObject();
-  bool isExported() const { return m_exported; }
   void emitSignal(const QString& name, const QVariantList& arguments);
 
   QString introspect(const QString& path) const final;

@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "desktop_notification.h"
+#include "kpl/log_kpl.h"
 #include "qt_backend.h"
 #include "qt_text.h"
 
@@ -26,6 +27,9 @@ void QtTrayIcon::hostCreated() {
 }
 
 void QtTrayIcon::followStatusNotifierHosts(bool present) {
+  // Which of the two the desktop gets, for whoever looks into a missing icon.
+  kpl::logInfo("tray icon: %s", present ? "StatusNotifierItem (a host is registered with the watcher)"
+                                        : "XEmbed (no StatusNotifierItem host)");
   if (!present) {
     m_sni.hide();
     if (m_added) showOnXEmbed();

@@ -124,7 +124,7 @@ QVariant SniItem::property(const QString& name) {
     SniPixmaps pixmaps;
     for (int size : c_iconSizes) {
       const QImage image = m_icon.pixmap(size, size).toImage();
-      // QIcon scales the nearest size it has; only the sizes it really has are sent.
+      // QIcon gives a smaller picture for a size it does not have: that size is left out.
       if (image.width() == size) pixmaps.append(sniPixmap(image));
     }
     return QVariant::fromValue(pixmaps);

@@ -3,11 +3,17 @@
 namespace ui::qt {
 namespace {
 
-QString figuresMasked(QString text) {
-  for (QChar& c : text) {
-    if (c.isDigit()) c = u'#';
+// Each run of digits as one '#': "9 seconds" and "10 seconds" differ in figures only.
+QString figuresMasked(const QString& text) {
+  QString masked;
+  for (int i = 0; i < text.size(); ++i) {
+    if (!text[i].isDigit()) {
+      masked += text[i];
+    } else if (i == 0 || !text[i - 1].isDigit()) {
+      masked += u'#';
+    }
   }
-  return text;
+  return masked;
 }
 
 }  // namespace
