@@ -40,6 +40,9 @@ test_packages=(
   # a rest in a Wayland session: headless sway (swaybar comes with it) and XWayland, a native
   # terminal, keys from outside, screenshots and their colours
   sway xwayland foot wtype grim python3-pil
+  # real desktops' panels for the end-to-end tests: Xfce (window manager, panel, settings store,
+  # notifications) and lxqt-panel
+  xfwm4 xfce4-panel xfconf xfce4-notifyd lxqt-panel
 )
 
 packages=("${run_packages[@]}")

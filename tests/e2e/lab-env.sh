@@ -2,9 +2,17 @@
 # lab-env.sh - a private headless desktop for tests, the demo and the benchmarks.
 # Source it, then `lab_up`; `lab_down` stops everything again (lab_up installs it as the EXIT trap).
 #
-#   Xvfb (on a random free display number), a session D-Bus, openbox, trayer (XEmbed tray
-#   host, a DOCK panel at the bottom right) and dunst (notification daemon).
-#   LAB_DBUS=0 / LAB_TRAY=0 / LAB_NOTIFY=0 leave out the bus, the tray host, the notification daemon.
+#   Xvfb (on a random free display number), a session D-Bus, a window manager, a tray host and a
+#   notification daemon. LAB_DBUS=0 / LAB_TRAY=0 / LAB_NOTIFY=0 leave out the bus, the tray host,
+#   the notification daemon.
+#   LAB_WM=openbox|xfwm4   the window manager (default openbox)
+#   LAB_TRAY=trayer|xfce|lxqt  the tray host (default trayer; 1 is trayer too):
+#                       trayer  an XEmbed tray, a DOCK panel at the bottom right
+#                       xfce    xfce4-panel at the top with its systray plugin (shell-xfce.sh)
+#                       lxqt    lxqt-panel at the bottom with only its StatusNotifierItem plugin
+#                               (shell-lxqt.sh)
+#   LAB_TRAY_LATER=1    lab_up leaves the tray host out; lab_start_tray starts it when wanted
+#   LAB_NOTIFY=dunst|xfce   the notification daemon: dunst (default; 1 is dunst too) or xfce4-notifyd
 #   LAB_SCREEN=WxHxD    screen of the X server (default 1280x800x24)
 #   LAB_TRAY_WIDTH=N    the tray panel N pixels wide (default: as wide as its icons)
 #   LAB_MONITORS="WxH+X+Y WxH+X+Y ..."  splits the screen into these RandR monitors, the first
@@ -16,10 +24,14 @@
 # Every process is started here, recorded by PID and stopped by PID, in reverse order.
 # A missing tool is an error, never a silent skip.
 #
+# The desktop's own processes (Xfce, LXQt) run through lab_desktop_env: a home of their own in
+# the lab folder, so that nothing they write lands in the user's.
+#
 # After lab_up: DISPLAY, DBUS_SESSION_BUS_ADDRESS and XDG_RUNTIME_DIR (and PULSE_SERVER) are
 # exported, and LAB_XVFB_PID, LAB_WM_PID, LAB_TRAY_PID, LAB_NOTIFY_PID, LAB_PULSE_PID name the processes.
 # lab_spawn CMD... starts a further process that lab_down also stops (its PID: LAB_LAST_PID).
-# lab_restart_tray stops the tray host and starts a new one.
+# lab_start_tray starts the tray host, lab_restart_tray stops it and starts a new one;
+# lab_has_tray is true once the host is ready for icons.
 # lab_record_start FILE / lab_record_stop: records the null sink (mono, 44.1 kHz, s16le raw);
 # LAB_RECORD_T0 is the wall-clock time (ns) of the file's first sample.
 
@@ -49,11 +61,34 @@ _lab_need() {
   done
 }
 
+# lab_desktop_env CMD... : becomes CMD (exec), so start it in the background (lab_spawn).
+lab_desktop_env() {
+  local home=$LAB_DIR/desktop-home
+  mkdir -p "$home"
+  exec env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+    XDG_DATA_HOME="$home/.local/share" "$@"
+}
+
 lab_has_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# The tray host's panel window (the one holding the embedded icons).
+LAB_ENV_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# LAB_TRAY and LAB_NOTIFY: 1 (or nothing) names the default.
+_lab_tray_kind() { [ "${LAB_TRAY:-1}" = 1 ] && echo trayer || echo "$LAB_TRAY"; }
+_lab_notify_kind() { [ "${LAB_NOTIFY:-1}" = 1 ] && echo dunst || echo "$LAB_NOTIFY"; }
+lab_notify_start_dunst() { lab_spawn dunst >"$LAB_DIR/dunst.log" 2>&1; }
+
+# trayer's panel window (the one holding the embedded icons).
 lab_tray_panel() { xwininfo -root -tree 2>/dev/null | awk '/\("panel" "trayer"\)/ {print $1; exit}'; }
-lab_has_tray() { [ -n "$(lab_tray_panel)" ]; }
+lab_tray_ready_trayer() { [ -n "$(lab_tray_panel)" ]; }
+lab_has_tray() { "lab_tray_ready_$(_lab_tray_kind)"; }
+
+# A StatusNotifierItem host has registered with the watcher on the session bus.
+lab_sni_host_registered() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
+}
 
 lab_has_bus_name() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -64,8 +99,13 @@ lab_has_bus_name() {
 # reset is refused ("Failed to open the display"): a window manager that exits that way
 # is started again.
 _lab_start_wm() {
+  local wm=(openbox --sm-disable)
+  if [ "${LAB_WM:-openbox}" = xfwm4 ]; then
+    lab_xfce_services_up || return 1
+    wm=(lab_desktop_env xfwm4 --compositor=off --sm-client-disable)
+  fi
   for _ in 1 2 3; do
-    openbox --sm-disable >>"$LAB_DIR/openbox.log" 2>&1 &
+    "${wm[@]}" >>"$LAB_DIR/wm.log" 2>&1 &
     LAB_WM_PID=$!
     LAB_PIDS+=("$LAB_WM_PID")
     _lab_wm_up && return 0
@@ -83,7 +123,7 @@ _lab_wm_up() {  # true once the window manager runs; false at once when it has e
   done
 }
 
-_lab_start_tray() {
+lab_tray_start_trayer() {
   local width=(--widthtype request)
   [ -n "${LAB_TRAY_WIDTH:-}" ] && width=(--widthtype pixel --width "$LAB_TRAY_WIDTH")
   trayer --edge bottom --align right "${width[@]}" --height 24 --SetDockType true \
@@ -92,6 +132,9 @@ _lab_start_tray() {
   LAB_PIDS+=("$LAB_TRAY_PID")
   lab_wait 10 lab_has_tray
 }
+
+# Sets LAB_TRAY_PID; true once the host is ready.
+lab_start_tray() { "lab_tray_start_$(_lab_tray_kind)"; }
 
 # Xvfb on a random display number from 100 to 999, so that parallel tests do not take a number
 # another server has just left (its clean-up can remove the newcomer's socket). Xvfb refuses a
@@ -208,14 +251,20 @@ _lab_set_monitors() {
 }
 
 lab_up() {
-  local tools=(Xvfb openbox xprop xwininfo)
+  local tools=(Xvfb xprop xwininfo "${LAB_WM:-openbox}")
+  # The desktops beyond openbox, trayer and dunst have their starters in files of their own.
+  if [ "${LAB_WM:-}" = xfwm4 ] || [ "$(_lab_tray_kind)" = xfce ] || [ "$(_lab_notify_kind)" = xfce ]; then
+    . "$LAB_ENV_DIR/shell-xfce.sh"
+  fi
+  [ "$(_lab_tray_kind)" = lxqt ] && . "$LAB_ENV_DIR/shell-lxqt.sh"
+
   [ -n "${LAB_MONITORS:-}" ] && tools+=(xrandr)
   [ "${LAB_PULSE:-0}" = 1 ] && tools+=(pulseaudio pactl parecord)
   [ "${LAB_DBUS:-1}" = 1 ] && tools+=(dbus-daemon dbus-send)
-  [ "${LAB_TRAY:-1}" = 1 ] && tools+=(trayer)
-  [ "${LAB_NOTIFY:-1}" = 1 ] && tools+=(dunst)
+  [ "$(_lab_tray_kind)" = trayer ] && tools+=(trayer)
+  [ "$(_lab_notify_kind)" = dunst ] && tools+=(dunst)
   _lab_need "${tools[@]}" || return 1
-  [ "${LAB_NOTIFY:-1}" = 1 ] && [ "${LAB_DBUS:-1}" != 1 ] && { echo "lab: dunst needs the session bus" >&2; return 1; }
+  [ "${LAB_NOTIFY:-1}" != 0 ] && [ "${LAB_DBUS:-1}" != 1 ] && { echo "lab: the notification daemon needs the session bus" >&2; return 1; }
 
   LAB_PIDS=()
   if [ -z "${LAB_DIR:-}" ]; then
@@ -240,7 +289,7 @@ lab_up() {
     LAB_PIDS+=("$LAB_DBUS_PID")
   fi
 
-  _lab_start_wm || _lab_fail "openbox did not start: $(tail -3 "$LAB_DIR/openbox.log")" || return 1
+  _lab_start_wm || _lab_fail "the window manager did not start: $(tail -3 "$LAB_DIR/wm.log")" || return 1
 
   # Only now: while no client is connected, the server's reset would undo the monitors.
   if [ -n "${LAB_MONITORS:-}" ]; then
@@ -248,15 +297,15 @@ lab_up() {
   fi
 
 
-  if [ "${LAB_TRAY:-1}" = 1 ]; then
-    _lab_start_tray || _lab_fail "trayer did not start" || return 1
+  if [ "${LAB_TRAY:-1}" != 0 ] && [ "${LAB_TRAY_LATER:-0}" != 1 ]; then
+    lab_start_tray || _lab_fail "the tray host ($(_lab_tray_kind)) did not start" || return 1
   fi
 
-  if [ "${LAB_NOTIFY:-1}" = 1 ]; then
-    dunst >"$LAB_DIR/dunst.log" 2>&1 &
-    LAB_NOTIFY_PID=$!
-    LAB_PIDS+=("$LAB_NOTIFY_PID")
-    lab_wait 10 lab_has_bus_name org.freedesktop.Notifications || _lab_fail "dunst did not start" || return 1
+  if [ "${LAB_NOTIFY:-1}" != 0 ]; then
+    "lab_notify_start_$(_lab_notify_kind)"
+    LAB_NOTIFY_PID=$LAB_LAST_PID
+    lab_wait 10 lab_has_bus_name org.freedesktop.Notifications ||
+      _lab_fail "the notification daemon ($(_lab_notify_kind)) did not start" || return 1
   fi
 }
 
@@ -280,9 +329,10 @@ lab_stop_pid() {  # SIGTERM, up to 2 s, then SIGKILL; reaps it when it is our ch
 
 lab_restart_tray() {
   lab_stop_pid "$LAB_TRAY_PID"
-  lab_wait 5 sh -c '! xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"'
-  _lab_start_tray
+  lab_wait 5 _lab_no_tray
+  lab_start_tray
 }
+_lab_no_tray() { ! lab_has_tray; }
 
 lab_down() {
   local i

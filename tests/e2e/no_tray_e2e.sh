@@ -14,7 +14,7 @@ bin_dir=${1:-}
 
 check "BIN_DIR holds the program" test -x "${bin_dir:-/nowhere}/quillrest" || finish
 check "the tools are installed" _lab_need xdotool xprop xwininfo dbus-monitor trayer /usr/bin/python3 || finish
-export LAB_TRAY=0
+export LAB_TRAY_LATER=1
 check "a headless desktop without a tray starts" lab_up || finish
 
 # Every notification the program sends, as the bus carries it.
@@ -43,8 +43,8 @@ sleep 2
 check "nothing more is said" one_notification
 check "still said once on stderr" said_on_stderr
 
-# lab-env.sh's own starter, so that lab_down stops this tray host too.
-_lab_start_tray
+# The lab's own starter (trayer), so that lab_down stops this tray host too.
+lab_start_tray
 check "a tray host starts" lab_has_tray
 check "the icon embeds" lab_wait 10 icon_count_is 1
 check "the status window is withdrawn behind it" lab_wait 5 withdrawn

@@ -17,6 +17,9 @@
 #                      "total N red N black N light N dark N other N" and the red pixels' box
 #                      "redbox X0 Y0 X1 Y1" (one past the edge; "redbox none" without red);
 #                      light = a pale grey or white, dark = a dark grey (#333333 of the tray panel)
+#   icon X Y W H       where in the rectangle the program's icon is drawn, found by its blue
+#                      (31,95,139): "X Y W H" of the largest patch of it; exit 1 when there is none
+#                      (a tray host that draws the icon itself has no window of the program there)
 #
 # Uses libX11, libXss and libXtst through ctypes, so that it needs nothing built.
 import array
@@ -160,6 +163,15 @@ def pixels(display, root, x, y, w, h):
         values.byteswap()
     per_row = stride // 4
     return [values[row * per_row:row * per_row + w] for row in range(h)]
+
+
+def screen_pixels(x, y, w, h):
+    """pixels() of the rectangle of the screen; None (and said why) where it is off the screen."""
+    display = open_display()
+    rows = pixels(display, X.XDefaultRootWindow(display), x, y, w, h)
+    if rows is None:
+        print("xprobe: the rectangle is not on the screen", file=sys.stderr)
+    return rows
 
 
 def rgb(v):
@@ -314,10 +326,8 @@ def classify(v):
 
 
 def cmd_colours(x, y, w, h):
-    display = open_display()
-    rows = pixels(display, X.XDefaultRootWindow(display), x, y, w, h)
+    rows = screen_pixels(x, y, w, h)
     if rows is None:
-        print("xprobe: the rectangle is not on the screen", file=sys.stderr)
         return 1
     counts = {"red": 0, "black": 0, "light": 0, "dark": 0, "other": 0}
     kinds = {}  # a screen has few colours: classify each once
@@ -337,6 +347,43 @@ def cmd_colours(x, y, w, h):
     print("total %d red %d black %d light %d dark %d other %d" % (
         w * h, counts["red"], counts["black"], counts["light"], counts["dark"], counts["other"]))
     print("redbox %s" % (" ".join(str(v) for v in box) if box else "none"))
+    return 0
+
+
+def is_icon_blue(v):
+    r, g, b = rgb(v)
+    return abs(r - 31) <= 12 and abs(g - 95) <= 12 and abs(b - 139) <= 12
+
+
+def cmd_icon(x, y, w, h):
+    rows = screen_pixels(x, y, w, h)
+    if rows is None:
+        return 1
+    # Blue pixels by 8-pixel cell; neighbouring cells form one patch.
+    cells = {}
+    for row_index, row in enumerate(rows):
+        for col_index, v in enumerate(row):
+            if is_icon_blue(v):
+                cells.setdefault((col_index // 8, row_index // 8), []).append((x + col_index, y + row_index))
+    seen, best = set(), []
+    for start in cells:
+        if start in seen:
+            continue
+        seen.add(start)
+        stack, patch = [start], []
+        while stack:
+            cx, cy = stack.pop()
+            patch += cells[(cx, cy)]
+            for near in ((cx + dx, cy + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                if near in cells and near not in seen:
+                    seen.add(near)
+                    stack.append(near)
+        if len(patch) > len(best):
+            best = patch
+    if len(best) < 20:  # a few stray pixels of a similar blue are no icon
+        return 1
+    xs, ys = [p[0] for p in best], [p[1] for p in best]
+    print(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
     return 0
 
 
@@ -436,6 +483,8 @@ def main(argv):
         return cmd_key(argv[2:])
     if command == "colours" and len(argv) == 6:
         return cmd_colours(*(int(v) for v in argv[2:6]))
+    if command == "icon" and len(argv) == 6:
+        return cmd_icon(*(int(v) for v in argv[2:6]))
     sys.exit("xprobe: unknown command %s" % command)
 
 
