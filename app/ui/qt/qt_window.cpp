@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "qt_backend.h"
 #include "qt_fonts.h"
@@ -323,7 +324,25 @@ void DialogWidget::setVisible(bool visible) {
   // Handed over while still mapped: an unmapped window's grab is gone at once,
   // and the window before would take it back only after a gap.
   if (!visible) m_backend.grabs().forget(this);
+  QWindow* window = windowHandle();
+  m_hiddenBeforeMapped = !visible && isVisible() && window != nullptr && !window->isExposed();
+  if (m_hiddenBeforeMapped) window->installEventFilter(this);
   QDialog::setVisible(visible);
+}
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && m_hiddenBeforeMapped) {
+    m_hiddenBeforeMapped = false;
+    watched->removeEventFilter(this);
+    // Mapped by the window manager after the unmap that should have withdrawn
+    // it: now that it is mapped, an unmap really takes it away.
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible() || windowHandle() == nullptr || !windowHandle()->isExposed()) return;
+      QDialog::setVisible(true);
+      QDialog::setVisible(false);
+    });
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 // --------------------------------------------------------------- QtWindowPeer

@@ -67,6 +67,7 @@ class DialogWidget : public QDialog {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Hotkey {
@@ -93,6 +94,9 @@ class DialogWidget : public QDialog {
   bool m_dirty = false;
   bool m_minimizing = false;
   bool m_grabPending = false;
+  // Hidden while the window manager was still to map it: a manager that maps
+  // it late (after our unmap) leaves it on screen, so the late map is undone.
+  bool m_hiddenBeforeMapped = false;
 };
 
 class QtWindowPeer : public WindowPeer {
