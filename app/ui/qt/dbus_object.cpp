@@ -18,7 +18,14 @@ DBusObject::DBusObject(QDBusConnection bus, QString path, QString interface, QSt
       m_introspection(std::move(introspection)),
       m_propertyNames(std::move(propertyNames)) {}
 
-DBusObject::~DBusObject() { unexportObject(); }
+DBusObject::~DBusObject() {
+  unexportObject();
+  // QtDBus hears of a registered object's end through a blocking call into
+  // its own thread. When the program ends by exit() (the X server gone) that
+  // thread is gone before the static objects that own this one: the call
+  // would wait for ever. The object is unregistered already; nothing need hear.
+  QObject::disconnect(this, &QObject::destroyed, nullptr, nullptr);
+}
 
 bool DBusObject::exportObject() {
   if (!m_exported) m_exported = m_bus.registerVirtualObject(m_path, this);

@@ -37,7 +37,7 @@ const QString c_introspection = QStringLiteral(
     "</interface>");
 
 constexpr int c_iconSizes[] = {16, 22, 24, 32, 48};
-// RequestName's flag and answer (the D-Bus specification's numbers).
+// RequestName's flag: fail rather than wait in the queue for the name.
 constexpr uint c_doNotQueue = 4;
 
 QString nextServiceName() {
