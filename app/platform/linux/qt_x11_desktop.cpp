@@ -3,6 +3,9 @@
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
 #include <QThread>
+#include <cstdlib>
+
+#include "gnome_session.h"
 
 namespace platform::qt_x11 {
 
@@ -11,6 +14,9 @@ QtX11Desktop::QtX11Desktop(Display* display)
   connect(&m_notifier, &QSocketNotifier::activated, this, [this] { processEvents(); });
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QtX11Desktop::scheduleIfPending);
+  }
+  if (gnome::isGnomeWayland(std::getenv("XDG_CURRENT_DESKTOP"), std::getenv("WAYLAND_DISPLAY"))) {
+    m_mutterGrabs = std::make_unique<gnome::MutterGrabSettings>();
   }
 }
 

@@ -7,7 +7,9 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <memory>
 
+#include "mutter_grab_settings.h"
 #include "x11_desktop.h"
 
 namespace platform::qt_x11 {
@@ -18,6 +20,8 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
   // as long as it lives.
   explicit QtX11Desktop(Display* display);
 
+  ui::XWaylandGrabSettings* xwaylandGrabSettings() override { return m_mutterGrabs.get(); }
+
  private:
   void post(std::function<void()> task) override;
   void scheduleIfPending();
@@ -25,6 +29,8 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
 
   QSocketNotifier m_notifier;
   bool m_scheduled = false;
+  // Only in a GNOME Wayland session.
+  std::unique_ptr<gnome::MutterGrabSettings> m_mutterGrabs;
 };
 
 }  // namespace platform::qt_x11
