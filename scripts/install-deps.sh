@@ -16,6 +16,8 @@ run_packages=(
   libsystemd-dev
   # sound component: libsndfile decodes, libpulse (above) plays
   libsndfile1-dev
+  # GNOME Wayland sessions: mutter's settings (GSettings) and display power (GDBus) through GIO
+  libglib2.0-dev
 )
 test_packages=(
   # unit tests, benchmarks, formatting
@@ -35,6 +37,10 @@ test_packages=(
   dpkg-dev lintian
   # checks of the desktop entries and the AppStream file
   desktop-file-utils appstream
+  # GNOME end-to-end tests: GNOME Shell headless with its XWayland, the AppIndicator extension,
+  # gsettings, a native Wayland terminal, input and screenshots through the shell (Python GI, Xlib, PIL)
+  gnome-shell mutter gnome-shell-extension-appindicator gjs xwayland libglib2.0-bin foot
+  python3-xlib python3-pil
 )
 
 packages=("${run_packages[@]}")

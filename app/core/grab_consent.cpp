@@ -9,20 +9,12 @@
 
 namespace {
 
-// Qt names an X11 window after the executable: resource name as it is, class capitalised.
-constexpr const char* c_resName = "quillrest";
-constexpr const char* c_resClass = "Quillrest";
-
 constexpr const kpl::wchar* c_rootName = u"xwaylandGrabs";
 constexpr const kpl::wchar* c_answerKey = u"answer";
 constexpr const kpl::wchar* c_agreed = u"agreed";
 constexpr const kpl::wchar* c_declined = u"declined";
 
 bool isDenial(const std::string& rule) { return !rule.empty() && rule[0] == '!'; }
-
-bool matchesEither(const std::string& pattern, const std::string& resName, const std::string& resClass) {
-  return matchesPattern(pattern, resName) || matchesPattern(pattern, resClass);
-}
 
 }  // namespace
 
@@ -47,13 +39,13 @@ bool matchesPattern(const std::string& pattern, const std::string& text) {
   return p == pattern.size();
 }
 
-bool keysLetGrab(const ui::XWaylandGrabKeys& keys, const std::string& resName, const std::string& resClass) {
+bool keysLetGrab(const ui::XWaylandGrabKeys& keys, const std::string& name) {
   if (!keys.allowGrabs) return false;
   bool allowed = false;
   for (const std::string& rule : keys.accessRules) {
     if (isDenial(rule)) {
-      if (matchesEither(rule.substr(1), resName, resClass)) return false;
-    } else if (matchesEither(rule, resName, resClass)) {
+      if (matchesPattern(rule.substr(1), name)) return false;
+    } else if (matchesPattern(rule, name)) {
       allowed = true;
     }
   }
@@ -78,7 +70,7 @@ GrabConsent::GrabConsent(ui::XWaylandGrabSettings* settings, kpl::String profile
 GrabConsent::State GrabConsent::check() {
   if (m_settings == c_null) return m_state = State::NotGnomeWayland;
   if (!m_settings->read(m_keys)) return m_state = State::Unreadable;
-  if (keysLetGrab(m_keys, c_resName, c_resClass)) return m_state = State::Allowed;
+  if (keysLetGrab(m_keys, c_programRule)) return m_state = State::Allowed;
   switch (readAnswer()) {
     case Answer::agreed:
       return m_state = State::ChangedBack;

@@ -13,7 +13,8 @@
 
 class GrabConsent {
  public:
-  // The rule the program adds: its X11 resource name, which mutter's rules are matched against.
+  // The rule the program adds: the X11 resource name and class of its windows (Qt names both after
+  // the executable), which mutter matches its rules against.
   static constexpr const char* c_programRule = "quillrest";
   // The answer's file in the profile folder.
   static constexpr const kpl::wchar* c_answerFile = u"xwayland-grabs.xml";
@@ -55,10 +56,10 @@ class GrabConsent {
   State m_state = State::NotGnomeWayland;
 };
 
-// True when mutter, given these keys, lets a window with this X11 resource
-// name and class hold the keyboard: grabs allowed, no "!" rule matching either
-// name, and some other rule matching one of them.
-bool keysLetGrab(const ui::XWaylandGrabKeys& keys, const std::string& resName, const std::string& resClass);
+// True when mutter, given these keys, lets a window whose X11 resource name
+// and class are `name` hold the keyboard: grabs allowed, no "!" rule matching
+// it, and some other rule matching it.
+bool keysLetGrab(const ui::XWaylandGrabKeys& keys, const std::string& name);
 // The keys with grabs allowed and `rule` among the rules (appended when
 // missing; a "!rule" that would deny it is dropped).
 ui::XWaylandGrabKeys keysWithRule(const ui::XWaylandGrabKeys& keys, const std::string& rule);

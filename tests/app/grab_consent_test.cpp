@@ -59,7 +59,7 @@ struct KeysRow {
 class GrabKeys : public testing::TestWithParam<KeysRow> {};
 
 TEST_P(GrabKeys, LetTheProgramGrabOnlyWhenAllowedAndNamedAndNotDenied) {
-  EXPECT_EQ(keysLetGrab(GetParam().keys, "quillrest", "Quillrest"), GetParam().letsGrab);
+  EXPECT_EQ(keysLetGrab(GetParam().keys, "quillrest"), GetParam().letsGrab);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,10 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                     KeysRow{"NamedButSwitchOff", {false, {"quillrest"}}, false},
                     KeysRow{"SwitchOnNotNamed", {true, {"gnome-boxes"}}, false},
                     KeysRow{"ByName", {true, {"gnome-boxes", "quillrest"}}, true},
-                    KeysRow{"ByClass", {true, {"Quillrest"}}, true},
+                    KeysRow{"OtherCase", {true, {"Quillrest"}}, false},
                     KeysRow{"ByPattern", {true, {"quill*"}}, true},
                     KeysRow{"DeniedWins", {true, {"*", "!quillrest"}}, false},
-                    KeysRow{"DeniedByClassBeforeAllowed", {true, {"!Quill*", "quillrest"}}, false},
+                    KeysRow{"DeniedByPatternBeforeAllowed", {true, {"!quill*", "quillrest"}}, false},
                     KeysRow{"OthersDenied", {true, {"!Xephyr", "quillrest"}}, true}),
     RowName());
 
@@ -152,7 +152,7 @@ TEST_F(GrabConsentTest, OutsideGnomeWaylandNothingIsAskedOrSaid) {
 }
 
 TEST_F(GrabConsentTest, KeysThatAlreadyLetTheProgramGrabNeedNoQuestion) {
-  grabs().keys = {true, {"Quill*"}};
+  grabs().keys = {true, {"quill*"}};
   answerWith(ui::c_idOk);
   EXPECT_EQ(startAndRun(),
             std::vector<std::string>{"info: GNOME: rests hold the keyboard: yes (grab keys set)"});

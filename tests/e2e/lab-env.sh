@@ -20,6 +20,7 @@
 # exported, and LAB_XVFB_PID, LAB_WM_PID, LAB_TRAY_PID, LAB_NOTIFY_PID, LAB_PULSE_PID name the processes.
 # lab_spawn CMD... starts a further process that lab_down also stops (its PID: LAB_LAST_PID).
 # lab_restart_tray stops the tray host and starts a new one.
+# LAB_DOWN_HOOKS: names of functions that lab_down runs after stopping the recorded processes.
 # lab_record_start FILE / lab_record_stop: records the null sink (mono, 44.1 kHz, s16le raw);
 # LAB_RECORD_T0 is the wall-clock time (ns) of the file's first sample.
 
@@ -291,6 +292,9 @@ lab_down() {
     lab_stop_pid "${LAB_PIDS[$i]}"
   done
   LAB_PIDS=()
+  local hook
+  for hook in ${LAB_DOWN_HOOKS:-}; do "$hook"; done
+  LAB_DOWN_HOOKS=""
   if [ "${LAB_OWN_DIR:-0}" = 1 ] && [ "${LAB_KEEP:-0}" != 1 ]; then
     rm -rf "$LAB_DIR"
     unset LAB_DIR LAB_OWN_DIR

@@ -4,7 +4,7 @@
 #   primary_rect, desktop_rect (the bounding rectangle of all monitors)
 #   reminder_window        the corner countdown before a rest
 #   lock_window            the lock screen
-#   question_window        the window titled "kplAskDlg"
+#   question_window        the window titled "kplAskDlg"; question_factors its two numbers (a11y)
 #   top_window             the top-most viewable child of the root window (XQueryTree order)
 #   colours X Y W H        pixel counts of a rectangle of the screen (xprobe.py colours)
 #   dock_viewable, dock_withdrawn, iconic ID, display_blanked, display_awake
@@ -76,6 +76,17 @@ question_window() {
 }
 question_shown() { question_window >/dev/null; }
 question_gone() { ! question_shown; }
+# The accessible objects of the window titled kplAskDlg (atspi_texts.py lines).
+question_objects() {
+  atspi | awk -F'\t' -v t="$QR_QUESTION_TITLE" '
+    inside && $1 <= depth {inside = 0}
+    inside {print}
+    !inside && $3 == t && $4 == "showing" {inside = 1; depth = $1}'
+}
+question_factors() {  # the two number labels, left to right
+  question_objects | awk -F'\t' '$2 == "label" && $3 ~ /^[0-9]+$/ {split($5, r, ","); print r[1], $3}' |
+    sort -n | awk '{print $2}' | tr '\n' ' '
+}
 
 # The child of the root window that holds ID (ID itself, or the window manager's frame).
 top_level_of() {

@@ -314,17 +314,6 @@ check_notification() {
 
 # ---- the question window ---------------------------------------------------------------------
 
-# The accessible objects of the window titled kplAskDlg (atspi_texts.py lines).
-question_objects() {
-  atspi | awk -F'\t' -v t="$QR_QUESTION_TITLE" '
-    inside && $1 <= depth {inside = 0}
-    inside {print}
-    !inside && $3 == t && $4 == "showing" {inside = 1; depth = $1}'
-}
-question_factors() {  # the two number labels, left to right
-  question_objects | awk -F'\t' '$2 == "label" && $3 ~ /^[0-9]+$/ {split($5, r, ","); print r[1], $3}' |
-    sort -n | awk '{print $2}' | tr '\n' ' '
-}
 question_has() { question_objects | awk -F'\t' -v n="$1" '$3 == n {f = 1} END {exit !f}'; }
 question_edit_text() { question_objects | awk -F'\t' '$2 == "text" || $2 == "entry" {print $6; exit}'; }
 question_has_edit() { question_objects | awk -F'\t' '$2 == "text" || $2 == "entry" {f = 1} END {exit !f}'; }

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# gnome_e2e.sh MODE BIN_DIR - the program on a private headless GNOME Shell (Wayland, the program on
+# XWayland), checked from outside through the shell's own input device and screenshots.
+#
+#   lock     mutter's grab settings name the program before the session starts: no question about
+#            them; 20 s work, 15 s rest: the lock screen covers the whole screen (the top bar too),
+#            keys typed during the rest do not reach a native Wayland terminal (foot) that had the
+#            focus, Ctrl+Alt+U opens the question, the right answer ends the rest, and the terminal
+#            gets the keys again
+#   consent  grabs not allowed, another program's rules in place: the program asks once; "不同意" changes nothing and is
+#            never asked again; without the remembered answer it asks again, and "同意" sets exactly
+#            the two keys, mutter's own rules kept
+# Prints one line per check and "N passed, N failed"; exits 1 on any failure.
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+mode=${1:-}
+bin_dir=${2:-}
+. "$here/checks.sh"
+case $mode in
+  lock | consent) ;;
+  *) fail_and_finish "the mode: '$mode' is neither lock nor consent" ;;
+esac
+need_program_in "$bin_dir"
+. "$here/lab-env.sh"
+. "$here/program-probe.sh"
+. "$here/rest-probe.sh"
+. "$here/shell-gnome.sh"
+_lab_need foot xdotool xprop xwininfo xrandr || fail_and_finish "the tools"
+
+CONSENT_TITLE="QRT定时休息：GNOME 键盘设置"
+MUTTER=org.gnome.mutter.wayland
+grab_keys() { echo "$(gsettings get $MUTTER xwayland-allow-grabs) $(gsettings get $MUTTER xwayland-grab-access-rules)"; }
+wm_class_is() { xprop -id "$1" WM_CLASS | grep -qxF "WM_CLASS(STRING) = \"$2\", \"$3\""; }
+keys_are() { [ "$(grab_keys)" = "$1" ]; }
+logged() { grep -qF "$1" "$LAB_DIR/quillrest.log"; }
+consent_shown() { window_titled "$CONSENT_TITLE" >/dev/null; }
+consent_gone() { ! consent_shown; }
+
+# a11y_click NAME : clicks the centre of the program's showing accessible object of that name.
+a11y_click() {
+  local x y w h
+  IFS=, read -r x y w h < <(atspi | awk -F'\t' -v n="$1" '$3 == n && $4 == "showing" {print $5; exit}')
+  [ -n "$w" ] || { echo "  no showing '$1' among the program's accessible objects" >&2; return 1; }
+  gnome_input move $((x + w / 2)) $((y + h / 2))
+  gnome_input click left
+}
+
+gnome_home
+program_prepare "$bin_dir" 20 15
+if [ "$mode" = lock ]; then
+  gnome_set $MUTTER xwayland-allow-grabs true
+  gnome_set $MUTTER xwayland-grab-access-rules "['quillrest']"
+else
+  # Rules of other programs, which agreeing must keep.
+  gnome_set $MUTTER xwayland-grab-access-rules "['gnome-boxes', '!Xephyr']"
+fi
+gnome_up || fail_and_finish "GNOME Shell came up: $(tail -5 "$LAB_DIR/gnome-shell.log")"
+SHIPPED_KEYS=$(grab_keys)
+
+case $mode in
+lock)
+  : >"$LAB_DIR/native-keys.txt"
+  lab_spawn foot -a native-probe -T native sh -c "stty -icanon -echo; exec cat >'$LAB_DIR/native-keys.txt'"
+  sleep 2
+  program_start --verbose
+  # GNOME as shipped has no tray: the status window comes up instead of the icon; minimised with
+  # its OK button, it leaves the keyboard to the terminal.
+  check "without a tray the status window shows" lab_wait 15 status_shown
+  a11y_click 确定
+  gnome_input move 640 200
+  gnome_input click left
+  gnome_input type ab
+  check "a native terminal has the keyboard before the rest" lab_wait 3 grep -qx ab "$LAB_DIR/native-keys.txt"
+  check "the start log says the rests hold the keyboard" lab_wait 5 logged "GNOME: rests hold the keyboard: yes (grab keys set)"
+  check "... and no question about the settings comes" consent_gone
+  check "the lock screen comes after 20 s of work" lab_wait 30 lock_shown
+  LOCK=$(lock_window)
+  check "... named quillrest, as the grab rule says" wm_class_is "$LOCK" quillrest quillrest
+  sleep 1
+  share=$(gnome_shot "$LAB_DIR/lock.png" 0 0 0)
+  echo "  (black: $share % of the screen)"
+  check "... and covers the whole screen, the top bar too" awk -v s="$share" 'BEGIN {exit !(s >= 95)}'
+  : >"$LAB_DIR/native-keys.txt"
+  gnome_input type xyz
+  gnome_input key super
+  sleep 0.8
+  check "keys typed during the rest do not reach the terminal" test ! -s "$LAB_DIR/native-keys.txt"
+  share=$(gnome_shot "$LAB_DIR/after-super.png" 0 0 0)
+  check "... nor does Super open the overview" awk -v s="$share" 'BEGIN {exit !(s >= 95)}'
+  gnome_input key ctrl+alt+u
+  check "Ctrl+Alt+U opens the question" lab_wait 3 question_shown
+  read -r a b < <(question_factors)
+  if [ -n "${a:-}" ] && [ -n "${b:-}" ]; then
+    echo "  (the question: $a × $b)"
+    gnome_input type $((a * b))
+    gnome_input key Return
+    check "the right answer ends the rest" lab_wait 5 lock_gone
+  else
+    check "the question's numbers can be read" false
+  fi
+  check "... and nothing typed reached the terminal meanwhile" test ! -s "$LAB_DIR/native-keys.txt"
+  gnome_input type ok
+  check "the terminal gets the keyboard back" lab_wait 3 grep -qx ok "$LAB_DIR/native-keys.txt"
+  ;;
+consent)
+  program_start --verbose
+  check "the program asks about GNOME's keyboard settings" lab_wait 15 consent_shown
+  check "... and says so in its start log" logged "GNOME: rests hold the keyboard: not yet: asking the user"
+  sleep 1
+  check "... with the settings still as they were" keys_are "$SHIPPED_KEYS"
+  check "\"不同意\" closes the question" eval 'a11y_click 不同意 && lab_wait 3 consent_gone'
+  check "... and changes nothing" keys_are "$SHIPPED_KEYS"
+  check "... and the answer is kept in the profile folder" test -f "$QR_APP/profile/xwayland-grabs.xml"
+  lab_stop_pid "$QR_PID"
+  program_start --verbose
+  check "after a restart the declined question does not come back" lab_wait 10 logged "GNOME: rests hold the keyboard: no: declined"
+  sleep 2
+  check "... no question window" consent_gone
+  lab_stop_pid "$QR_PID"
+  rm "$QR_APP/profile/xwayland-grabs.xml"
+  program_start --verbose
+  check "without the answer the program asks again" lab_wait 15 consent_shown
+  check "\"同意\" closes the question" eval 'a11y_click 同意 && lab_wait 3 consent_gone'
+  expected="true ['gnome-boxes', '!Xephyr', 'quillrest']"
+  check "... and sets exactly the two keys, GNOME's own rules kept" lab_wait 3 keys_are "$expected"
+  echo "  (before: $SHIPPED_KEYS; after: $(grab_keys))"
+  check "... and the log says the rests hold the keyboard" logged "GNOME: rests hold the keyboard: yes (grab keys set)"
+  kill "$QR_PID"
+  check "Exit with the settings set ends with 0" exited_with_zero 10
+  ;;
+esac
+finish
