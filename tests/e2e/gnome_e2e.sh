@@ -5,11 +5,11 @@
 #   lock     mutter's grab settings name the program before the session starts: no question about
 #            them; 20 s work, 15 s rest: the lock screen covers the whole screen (the top bar too),
 #            keys typed during the rest do not reach a native Wayland terminal (foot) that had the
-#            focus, Ctrl+Alt+U opens the question, the right answer ends the rest, and the terminal
-#            gets the keys again
-#   consent  grabs not allowed, another program's rules in place: the program asks once; "不同意" changes nothing and is
-#            never asked again; without the remembered answer it asks again, and "同意" sets exactly
-#            the two keys, mutter's own rules kept
+#            focus, the display goes off through mutter, Ctrl+Alt+U opens the question, the right
+#            answer ends the rest and switches the display on, and the terminal gets the keys again
+#   consent  grabs not allowed, another program's rules in place: the program asks once; "不同意"
+#            changes nothing and is never asked again; without the remembered answer it asks again,
+#            and "同意" sets exactly the two keys, the other program's rules kept
 # Prints one line per check and "N passed, N failed"; exits 1 on any failure.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -32,6 +32,11 @@ MUTTER=org.gnome.mutter.wayland
 grab_keys() { echo "$(gsettings get $MUTTER xwayland-allow-grabs) $(gsettings get $MUTTER xwayland-grab-access-rules)"; }
 wm_class_is() { xprop -id "$1" WM_CLASS | grep -qxF "WM_CLASS(STRING) = \"$2\", \"$3\""; }
 keys_are() { [ "$(grab_keys)" = "$1" ]; }
+power_save_is() {
+  dbus-send --session --print-reply --dest=org.gnome.Mutter.DisplayConfig /org/gnome/Mutter/DisplayConfig \
+    org.freedesktop.DBus.Properties.Get string:org.gnome.Mutter.DisplayConfig string:PowerSaveMode |
+    grep -qx "   variant       int32 $1"
+}
 logged() { grep -qF "$1" "$LAB_DIR/quillrest.log"; }
 consent_shown() { window_titled "$CONSENT_TITLE" >/dev/null; }
 consent_gone() { ! consent_shown; }
@@ -75,6 +80,7 @@ lock)
   check "... and no question about the settings comes" consent_gone
   check "the lock screen comes after 20 s of work" lab_wait 30 lock_shown
   LOCK=$(lock_window)
+  LOCK_T=$(now_ns)
   check "... named quillrest, as the grab rule says" wm_class_is "$LOCK" quillrest quillrest
   sleep 1
   share=$(gnome_shot "$LAB_DIR/lock.png" 0 0 0)
@@ -87,6 +93,9 @@ lock)
   check "keys typed during the rest do not reach the terminal" test ! -s "$LAB_DIR/native-keys.txt"
   share=$(gnome_shot "$LAB_DIR/after-super.png" 0 0 0)
   check "... nor does Super open the overview" awk -v s="$share" 'BEGIN {exit !(s >= 95)}'
+  # XWayland has neither DPMS nor the screen saver extension: the display goes off through mutter.
+  check "the display goes off through mutter on the sixth second" lab_wait 10 power_save_is 3
+  echo "  (after $(awk -v a="$LOCK_T" -v b="$(now_ns)" 'BEGIN {printf "%.1f", (b - a) / 1e9}') s of the rest)"
   gnome_input key ctrl+alt+u
   check "Ctrl+Alt+U opens the question" lab_wait 3 question_shown
   read -r a b < <(question_factors)
@@ -95,6 +104,7 @@ lock)
     gnome_input type $((a * b))
     gnome_input key Return
     check "the right answer ends the rest" lab_wait 5 lock_gone
+    check "... and the display comes on again" lab_wait 3 power_save_is 0
   else
     check "the question's numbers can be read" false
   fi

@@ -17,6 +17,17 @@ QtX11Desktop::QtX11Desktop(Display* display)
   }
   if (gnome::isGnomeWayland(std::getenv("XDG_CURRENT_DESKTOP"), std::getenv("WAYLAND_DISPLAY"))) {
     m_mutterGrabs = std::make_unique<gnome::MutterGrabSettings>();
+    if (displayPowerMethod() == ui::x11::X11DisplayPower::Method::none) {
+      m_mutterPower = std::make_unique<gnome::MutterDisplayPower>();
+    }
+  }
+}
+
+void QtX11Desktop::setDisplayPower(bool on) {
+  if (m_mutterPower != nullptr) {
+    m_mutterPower->setOn(on);
+  } else {
+    X11Desktop::setDisplayPower(on);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <memory>
 
+#include "mutter_display_power.h"
 #include "mutter_grab_settings.h"
 #include "x11_desktop.h"
 
@@ -21,6 +22,8 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
   explicit QtX11Desktop(Display* display);
 
   ui::XWaylandGrabSettings* xwaylandGrabSettings() override { return m_mutterGrabs.get(); }
+  // Through mutter where the X server cannot (XWayland in a GNOME session).
+  void setDisplayPower(bool on) override;
 
  private:
   void post(std::function<void()> task) override;
@@ -31,6 +34,7 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
   bool m_scheduled = false;
   // Only in a GNOME Wayland session.
   std::unique_ptr<gnome::MutterGrabSettings> m_mutterGrabs;
+  std::unique_ptr<gnome::MutterDisplayPower> m_mutterPower;
 };
 
 }  // namespace platform::qt_x11
