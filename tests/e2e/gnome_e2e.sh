@@ -10,6 +10,10 @@
 #   consent  grabs not allowed, another program's rules in place: the program asks once; "不同意"
 #            changes nothing and is never asked again; without the remembered answer it asks again,
 #            and "同意" sets exactly the two keys, the other program's rules kept
+#   tray     grab settings as in lock, the AppIndicator extension (a StatusNotifierItem host) and
+#            90 s of work: the item is registered and its icon drawn in the top bar, the menu shows
+#            the five items, the notice a minute before the rest arrives as a notification of
+#            normal urgency, and "退出" from the menu ends the program with 0
 # Prints one line per check and "N passed, N failed"; exits 1 on any failure.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -17,8 +21,8 @@ mode=${1:-}
 bin_dir=${2:-}
 . "$here/checks.sh"
 case $mode in
-  lock | consent) ;;
-  *) fail_and_finish "the mode: '$mode' is neither lock nor consent" ;;
+  lock | consent | tray) ;;
+  *) fail_and_finish "the mode: '$mode' is none of lock, consent, tray" ;;
 esac
 need_program_in "$bin_dir"
 . "$here/lab-env.sh"
@@ -41,6 +45,42 @@ logged() { grep -qF "$1" "$LAB_DIR/quillrest.log"; }
 consent_shown() { window_titled "$CONSENT_TITLE" >/dev/null; }
 consent_gone() { ! consent_shown; }
 
+# The program's items as the StatusNotifierWatcher lists them.
+sni_items() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:RegisteredStatusNotifierItems |
+    awk -F'"' '/string/ {print $2}'
+}
+sni_registered() { [ -n "$(sni_items)" ]; }
+# The icon's blue in the top bar's right half; ICON="X Y W H".
+icon_found() { ICON=$(gnome_find "$LAB_DIR/top-bar.png" 31 95 139 640 0 640 32); }
+# shell_shows NAME... : GNOME Shell's accessible objects include each NAME, showing.
+shell_shows() {
+  local objects name
+  objects=$(/usr/bin/python3 "$here/atspi_texts.py" "$QR_GNOME_PID")
+  for name in "$@"; do
+    awk -F'\t' -v n="$name" '$3 == n && $4 == "showing" {f = 1} END {exit !f}' <<<"$objects" || {
+      echo "  the shell shows no '$name'" >&2
+      return 1
+    }
+  done
+}
+# shell_click NAME : clicks the centre of the shell's showing accessible object of that name.
+shell_click() {
+  local x y w h
+  IFS=, read -r x y w h < <(/usr/bin/python3 "$here/atspi_texts.py" "$QR_GNOME_PID" |
+    awk -F'\t' -v n="$1" '$3 == n && $4 == "showing" {print $5; exit}')
+  [ -n "$w" ] || return 1
+  gnome_input move $((x + w / 2)) $((y + h / 2))
+  gnome_input click left
+}
+# The urgency hint of the notification titled TITLE (the first one): 0 low, 1 normal, 2 critical.
+urgency_of() {
+  awk -v t="string \"$1\"" 'index($0, t) {found = 1} found && /string "urgency"/ {getline; print $NF; exit}' \
+    "$LAB_DIR/notify.log"
+}
+notified() { grep -qF "string \"$1\"" "$LAB_DIR/notify.log"; }
+
 # a11y_click NAME : clicks the centre of the program's showing accessible object of that name.
 a11y_click() {
   local x y w h
@@ -52,14 +92,20 @@ a11y_click() {
 
 gnome_home
 program_prepare "$bin_dir" 20 15
-if [ "$mode" = lock ]; then
+if [ "$mode" != consent ]; then
   gnome_set $MUTTER xwayland-allow-grabs true
   gnome_set $MUTTER xwayland-grab-access-rules "['quillrest']"
 else
   # Rules of other programs, which agreeing must keep.
   gnome_set $MUTTER xwayland-grab-access-rules "['gnome-boxes', '!Xephyr']"
 fi
-gnome_up || fail_and_finish "GNOME Shell came up: $(tail -5 "$LAB_DIR/gnome-shell.log")"
+extensions=()
+if [ "$mode" = tray ]; then
+  extensions=(ubuntu-appindicators@ubuntu.com)
+  # The shell's menus are read over the accessibility bus.
+  gnome_set org.gnome.desktop.interface toolkit-accessibility true
+fi
+gnome_up "${extensions[@]}" || fail_and_finish "GNOME Shell came up: $(tail -5 "$LAB_DIR/gnome-shell.log")"
 SHIPPED_KEYS=$(grab_keys)
 
 case $mode in
@@ -137,6 +183,30 @@ consent)
   check "... and the log says the rests hold the keyboard" logged "GNOME: rests hold the keyboard: yes (grab keys set)"
   kill "$QR_PID"
   check "Exit with the settings set ends with 0" exited_with_zero 10
+  ;;
+tray)
+  lab_spawn dbus-monitor "interface='org.freedesktop.Notifications',member='Notify'" >"$LAB_DIR/notify.log" 2>&1
+  program_prepare "$bin_dir" 90 20
+  program_start --verbose
+  check "the program's StatusNotifierItem is registered" lab_wait 10 sni_registered
+  echo "  (items: $(sni_items | tr '\n' ' '))"
+  check "the top bar shows its icon" lab_wait 10 icon_found
+  check "... and no status window comes instead" status_hidden
+  if [ -n "${ICON:-}" ]; then
+    read -r x y w h <<<"$ICON"
+    gnome_input move $((x + w / 2)) $((y + h / 2))
+    gnome_input click right
+    check "a right click shows the menu's five items" lab_wait 3 shell_shows 设置 退出 延时5分钟 延时一个预定时间 关于
+    gnome_input key Escape
+  fi
+  check "the notice a minute before the rest arrives" lab_wait 40 notified 提醒
+  check "... with normal urgency" test "$(urgency_of 提醒)" = 1
+  if [ -n "${ICON:-}" ]; then
+    gnome_input move $((x + w / 2)) $((y + h / 2))
+    gnome_input click right
+    sleep 0.5
+    check "\"退出\" from the menu ends the program with 0" eval 'shell_click 退出 && exited_with_zero 10'
+  fi
   ;;
 esac
 finish

@@ -12,7 +12,8 @@
 #   gnome_input CMD    keyboard and pointer through org.gnome.Mutter.RemoteDesktop (gnome_input.py:
 #                      key ctrl+alt+u | type TEXT | move X Y | click left|right)
 #   gnome_shot FILE    a screenshot of the whole screen, native windows included
-#   gnome_share FILE R G B   per cent of the screenshot in that colour
+#   gnome_shot FILE R G B    ... and prints the per cent of the screen in that colour
+#   gnome_find FILE R G B X Y W H  a screenshot, and the bounding box of that colour in the rectangle
 # Settings for the shell go in before gnome_up with gnome_set SCHEMA KEY VALUE.
 QR_GNOME_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -89,6 +90,11 @@ gnome_up() {
   export DISPLAY XAUTHORITY
   lab_wait 15 xdpyinfo || { echo "gnome: XWayland $DISPLAY does not answer" >&2; return 1; }
   _gnome_input_up || return 1
+  # In a real session the shell's notification helper is started on the first notification's call;
+  # here it is asked by name, so that org.freedesktop.Notifications is there from the start.
+  dbus-send --session --print-reply --dest=org.gnome.Shell.Notifications /org/gnome/Shell/Notifications \
+    org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
+  lab_wait 10 lab_has_bus_name org.freedesktop.Notifications || { echo "gnome: no notifications" >&2; return 1; }
   # The shell starts in the overview.
   sleep 2
   gnome_input key Escape
@@ -105,6 +111,7 @@ _gnome_input_up() {
 
 gnome_input() { echo "$*" >"$LAB_DIR/input.fifo"; sleep 0.25; }
 gnome_shot() { /usr/bin/python3 "$QR_GNOME_DIR/gnome_shot.py" "$1" share "${@:2}"; }
+gnome_find() { /usr/bin/python3 "$QR_GNOME_DIR/gnome_shot.py" "$1" find "${@:2}"; }
 
 # What the session bus started for the session (the accessibility bus, GNOME's notification helper)
 # lives on after it: found by the session's own XDG_RUNTIME_DIR in its environment, stopped by PID.
