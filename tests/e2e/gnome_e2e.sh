@@ -178,7 +178,7 @@ consent)
   check "without the answer the program asks again" lab_wait 15 consent_shown
   check "\"同意\" closes the question" eval 'a11y_click 同意 && lab_wait 3 consent_gone'
   expected="true ['gnome-boxes', '!Xephyr', 'quillrest']"
-  check "... and sets exactly the two keys, GNOME's own rules kept" lab_wait 3 keys_are "$expected"
+  check "... and sets exactly the two keys, the other program's rules kept" lab_wait 3 keys_are "$expected"
   echo "  (before: $SHIPPED_KEYS; after: $(grab_keys))"
   check "... and the log says the rests hold the keyboard" logged "GNOME: rests hold the keyboard: yes (grab keys set)"
   kill "$QR_PID"
