@@ -187,10 +187,14 @@ consent)
 tray)
   lab_spawn dbus-monitor "interface='org.freedesktop.Notifications',member='Notify'" >"$LAB_DIR/notify.log" 2>&1
   program_prepare "$bin_dir" 90 20
+  start_s=$(date +%s)
   program_start --verbose
   check "the program's StatusNotifierItem is registered" lab_wait 10 sni_registered
   echo "  (items: $(sni_items | tr '\n' ' '))"
   check "the top bar shows its icon" lab_wait 10 icon_found
+  # The program looks for a tray host five seconds after its start.
+  left=$((start_s + 7 - $(date +%s)))
+  [ "$left" -gt 0 ] && sleep "$left"
   check "... and no status window comes instead" status_hidden
   if [ -n "${ICON:-}" ]; then
     read -r x y w h <<<"$ICON"
