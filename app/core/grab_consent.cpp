@@ -79,8 +79,7 @@ GrabConsent::State GrabConsent::check() {
     case Answer::none:
       break;
   }
-  // Without a folder to remember the answer in, asking would mean asking at every start.
-  return m_state = m_profileDirectory.isEmpty() ? State::Declined : State::Ask;
+  return m_state = m_profileDirectory.isEmpty() ? State::NoProfile : State::Ask;
 }
 
 bool GrabConsent::agree() {
@@ -130,6 +129,8 @@ std::string gnomeSessionLine(GrabConsent::State state) {
       return "GNOME: rests hold the keyboard: no: declined";
     case GrabConsent::State::ChangedBack:
       return "GNOME: rests hold the keyboard: no: the grab keys were changed back after the user agreed";
+    case GrabConsent::State::NoProfile:
+      return "GNOME: rests hold the keyboard: no: not asked, for want of a folder to keep the answer in";
   }
   return std::string();
 }

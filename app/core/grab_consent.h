@@ -26,11 +26,12 @@ class GrabConsent {
     Ask,              // not allowed, never asked: the question is due
     Declined,         // the user said no; never asked again
     ChangedBack,      // the user said yes once, and the settings were changed back since
+    NoProfile,        // not allowed, but no folder to keep an answer in: not asked
   };
 
   // settings: null outside a GNOME Wayland session. profileDirectory ends in
-  // "/"; empty when no folder is the user's (then nothing is asked, for want
-  // of a place to remember the answer).
+  // "/"; empty when no folder is the user's (then nothing is asked: a "no"
+  // could not be kept, and the question would come at every start).
   GrabConsent(ui::XWaylandGrabSettings* settings, kpl::String profileDirectory);
 
   // Reads the settings and the remembered answer.

@@ -250,4 +250,14 @@ TEST_F(GrabConsentTest, UnreadableSettingsAreReportedAndNotAskedAbout) {
   EXPECT_EQ(writes(), 0);
 }
 
+TEST(GrabConsentWithoutProfile, IsNotAskedForAnAnswerItCouldNotKeep) {
+  ui::fake::FakeBackend fake;
+  FakeGrabSettings settings(fake);
+  GrabConsent consent(&settings, kpl::String());
+  EXPECT_EQ(consent.check(), GrabConsent::State::NoProfile);
+  settings.keys = {true, {"quillrest"}};
+  EXPECT_EQ(consent.check(), GrabConsent::State::Allowed);
+  EXPECT_EQ(fake.records().size(), 0u) << fake.dump();
+}
+
 }  // namespace
