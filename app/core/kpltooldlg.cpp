@@ -102,6 +102,7 @@ void CkplToolDlg::ShowFromTray() {
 
 void CkplToolDlg::AddTrayIcon(const kpl::String& text) {
   // A tray that refuses the icon is not reported: a restarting tray host brings it back.
+  m_trayIcon.setMenu(resources::trayMenu());
   m_trayIcon.add(ui::Icon{resources::c_idAppIcon}, text);
 }
 
@@ -202,7 +203,7 @@ void CkplToolDlg::onAppMessage(uintc message, std::uintptr_t wparam, std::intptr
   }
 }
 
-void CkplToolDlg::onTrayNotify(int iconId, ui::TrayEvent event) {
+void CkplToolDlg::onTrayNotify(int iconId, ui::TrayEvent event, ui::Point at) {
   switch (event) {
     case ui::TrayEvent::MouseMove:
       m_trayIcon.setTooltip(trayTooltip());
@@ -216,7 +217,6 @@ void CkplToolDlg::onTrayNotify(int iconId, ui::TrayEvent event) {
       break;
     case ui::TrayEvent::RightButtonDown:
       if (iconId == resources::c_idAppIcon) {
-        const ui::Point at = ui::cursorPos();
         setForeground();
         trackPopupMenu(resources::trayMenu(), at);
       }

@@ -62,7 +62,7 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   void onTimer(int id) override;
   void onDestroy() override;
   void onAppMessage(uintc message, std::uintptr_t wparam, std::intptr_t lparam) override;
-  void onTrayNotify(int iconId, ui::TrayEvent event) override;
+  void onTrayNotify(int iconId, ui::TrayEvent event, ui::Point at) override;
   void onTrayHostCreated() override;
 
  private:

@@ -143,6 +143,11 @@ class MainWindowTest : public apptest::TempFolderFixture {
     ASSERT_TRUE(m_fake.trayEvent(c_icon, TrayEvent::RightButtonDown));
     m_fake.runPending();
   }
+  // The tray host shows the icon's menu itself (a StatusNotifierItem host).
+  void chooseFromHostMenu(int command) {
+    ASSERT_TRUE(m_fake.chooseTrayMenuItem(c_icon, command));
+    m_fake.runPending();
+  }
 
   // Position of the first record (window, op) in the timeline; -1 when there is none.
   int indexOf(const std::string& name, const std::string& op) const {

@@ -206,6 +206,7 @@ struct CommandRow {
   std::string name;
   int command;
   uintc workLength;
+  bool fromHostMenu;
 };
 
 class TrayMenuCommand : public MainWindowTest, public ::testing::WithParamInterface<CommandRow> {};
@@ -214,25 +215,36 @@ TEST_P(TrayMenuCommand, ReachesTheCycle) {
   start();
   tick(105);  // 15 seconds left: the reminder is up
   ASSERT_TRUE(dlg().cycle().isReminderShown());
-  chooseFromTrayMenu(GetParam().command);
+  if (GetParam().fromHostMenu) {
+    chooseFromHostMenu(GetParam().command);
+  } else {
+    chooseFromTrayMenu(GetParam().command);
+  }
   EXPECT_EQ(dlg().cycle().workLength().size(), GetParam().workLength);
   EXPECT_FALSE(dlg().cycle().isReminderShown());
   EXPECT_EQ(dlg().cycle().workElapsed().size(), 105u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Delay, TrayMenuCommand,
-                         ::testing::Values(CommandRow{"FiveMinutes", resources::c_idDelayFiveMinutes, 420},
-                                           CommandRow{"PresetTime", resources::c_idDelayPresetTime, 240}),
-                         apptest::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Delay, TrayMenuCommand,
+    ::testing::Values(CommandRow{"FiveMinutes", resources::c_idDelayFiveMinutes, 420, false},
+                      CommandRow{"PresetTime", resources::c_idDelayPresetTime, 240, false},
+                      CommandRow{"FiveMinutesFromHostMenu", resources::c_idDelayFiveMinutes, 420, true},
+                      CommandRow{"PresetTimeFromHostMenu", resources::c_idDelayPresetTime, 240, true}),
+    apptest::RowName());
 
-TEST_F(MainWindowTest, RightClickOpensTheTrayMenuAtTheCursor) {
+TEST_F(MainWindowTest, RightClickOpensTheTrayMenuWhereItHappened) {
   start();
+  EXPECT_EQ(tray().menu, &resources::trayMenu()) << "the tray host may show the menu itself";
   m_fake.setCursorPos({1200, 790});
   ASSERT_TRUE(m_fake.trayEvent(c_icon, TrayEvent::RightButtonDown));
   const int foreground = indexOf(c_window, "foreground");
   const int menu = indexOf(c_window, "popupMenu(129,1200,790)=0");
   EXPECT_TRUE(foreground >= 0 && foreground < menu) << m_fake.dump();
   EXPECT_EQ(m_fake.pendingCount(), 0u) << "a dismissed menu sends no command";
+  // A host that asks the program for its menu at a point of its own; the pointer may be elsewhere.
+  ASSERT_TRUE(m_fake.trayEvent(c_icon, TrayEvent::RightButtonDown, {640, 0}));
+  EXPECT_GE(indexOf(c_window, "popupMenu(129,640,0)=0"), 0) << m_fake.dump();
 
   struct Item {
     int id;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -30,6 +31,7 @@
 #include "resources/grab_consent_resources.h"
 #include "resources/main_window_resources.h"
 #include "termination_signals.h"
+#include "tray_recorder.h"
 #include "ui/data_exchange.h"
 #include "ui/desktop_services.h"
 #include "ui/dialog.h"
@@ -623,33 +625,20 @@ TEST(QtPaint, TheSnapshotIsTheScreenWithTheShownWindowsOnIt) {
   dlg.destroy();
 }
 
-// What a Qt tray icon hands on to its owner, one note for each call.
-class TrayRecorder : public ui::TrayEvents {
- public:
-  std::vector<ui::TrayEvent> events;
-  int hostsHeard = 0;
-  std::function<void()> onHost;
+using uitest::TrayRecorder;
 
-  void trayNotify(int iconId, ui::TrayEvent event) override {
-    EXPECT_EQ(iconId, c_trayId);
-    events.push_back(event);
-  }
-  void trayHostCreated() override {
-    ++hostsHeard;
-    if (onHost) onHost();
-  }
-
-  static constexpr int c_trayId = 128;
-};
-
-QSystemTrayIcon& qtIconOf(ui::TrayIconPeer& peer) { return dynamic_cast<ui::qt::QtTrayIcon&>(peer).icon(); }
+// Offscreen with no session bus: the XEmbed icon, made at once.
+QSystemTrayIcon& qtIconOf(ui::TrayIconPeer& peer) {
+  QSystemTrayIcon* icon = dynamic_cast<ui::qt::QtTrayIcon&>(peer).xembedIcon();
+  EXPECT_NE(icon, nullptr);
+  return *icon;
+}
 
 TEST(QtTray, TheIconShowsThePictureAndTooltipItWasGivenUntilRemoved) {
   TrayRecorder owner;
   const std::unique_ptr<ui::TrayIconPeer> peer = backend().createTrayIcon(owner, TrayRecorder::c_trayId);
-  QSystemTrayIcon& icon = qtIconOf(*peer);
-  EXPECT_FALSE(icon.isVisible());
   ASSERT_TRUE(peer->add(ui::Icon{128}, u"已工作:0 seconds"));
+  QSystemTrayIcon& icon = qtIconOf(*peer);
   EXPECT_TRUE(icon.isVisible()) << "shown from Qt's side although offscreen no tray host runs";
   EXPECT_FALSE(peer->isHostPresent());
   EXPECT_EQ(icon.icon().availableSizes().size(), 6) << "the program's icon, at every size it is embedded in";
@@ -664,8 +653,9 @@ TEST(QtTray, TheIconShowsThePictureAndTooltipItWasGivenUntilRemoved) {
 TEST(QtTray, ClicksAndTheTooltipRequestReachTheOwnerAsMouseEvents) {
   TrayRecorder owner;
   const std::unique_ptr<ui::TrayIconPeer> peer = backend().createTrayIcon(owner, TrayRecorder::c_trayId);
-  QSystemTrayIcon& icon = qtIconOf(*peer);
   peer->add(ui::Icon{128}, u"tip");
+  QSystemTrayIcon& icon = qtIconOf(*peer);
+  const QPoint pointer = QCursor::pos();
   const struct {
     QSystemTrayIcon::ActivationReason reason;
     std::vector<ui::TrayEvent> heard;
@@ -678,8 +668,13 @@ TEST(QtTray, ClicksAndTheTooltipRequestReachTheOwnerAsMouseEvents) {
   };
   for (const auto& click : clicks) {
     owner.events.clear();
+    owner.positions.clear();
     emit icon.activated(click.reason);
     EXPECT_EQ(owner.events, click.heard) << "reason " << click.reason;
+    for (const ui::Point& at : owner.positions) {
+      EXPECT_EQ(at.x, pointer.x()) << "an XEmbed click happens at the pointer";
+      EXPECT_EQ(at.y, pointer.y());
+    }
   }
   // The pointer resting on the icon: the owner refreshes the tooltip before it shows.
   owner.events.clear();

@@ -24,9 +24,11 @@ class Owner : public ui::Dialog {
   std::vector<std::string> notes;
 
  protected:
-  void onTrayNotify(int id, ui::TrayEvent event) override {
-    notes.push_back(std::to_string(id) + ":" + std::to_string(static_cast<uintc>(event)));
+  void onTrayNotify(int id, ui::TrayEvent event, ui::Point at) override {
+    notes.push_back(std::to_string(id) + ":" + std::to_string(static_cast<uintc>(event)) + "@" +
+                    std::to_string(at.x) + "," + std::to_string(at.y));
   }
+  void onCommand(int id) override { notes.push_back("command " + std::to_string(id)); }
   void onTrayHostCreated() override {
     notes.push_back("host");
     icon.add(ui::Icon{128}, u"again");
@@ -88,15 +90,35 @@ TEST(TrayIcon, MouseAndHostRestartReachTheOwner) {
   owner.create();
   EXPECT_FALSE(fake.trayEvent(128, ui::TrayEvent::LeftButtonDown)) << "no icon shown yet";
   owner.icon.add(ui::Icon{128}, u"tip");
+  fake.setCursorPos({700, 590});
   EXPECT_TRUE(fake.trayEvent(128, ui::TrayEvent::MouseMove));
-  EXPECT_TRUE(fake.trayEvent(128, ui::TrayEvent::RightButtonDown));
+  EXPECT_TRUE(fake.trayEvent(128, ui::TrayEvent::RightButtonDown, {30, 5})) << "where the host says";
   fake.restartTrayHost();
-  EXPECT_EQ(owner.notes, (std::vector<std::string>{"128:512", "128:516", "host"}));
+  EXPECT_EQ(owner.notes, (std::vector<std::string>{"128:512@700,590", "128:516@30,5", "host"}));
   EXPECT_TRUE(fake.tray(128)->added) << "the owner added it again";
   EXPECT_EQ(fake.tray(128)->tooltip, "again");
   owner.destroy();
   fake.trayEvent(128, ui::TrayEvent::MouseMove);
   EXPECT_EQ(owner.notes.size(), 3u) << "a destroyed owner hears nothing";
+}
+
+const ui::MenuTemplate& ownerMenu() {
+  static const ui::MenuTemplate menu{129, u"", {{32774, u"Exit"}, {32779, u"About"}}};
+  return menu;
+}
+
+TEST(TrayIcon, AnItemChosenInTheHostsMenuArrivesAsTheOwnersCommand) {
+  FakeBackend fake;
+  Owner owner;
+  owner.create();
+  owner.icon.setMenu(ownerMenu());
+  owner.icon.add(ui::Icon{128}, u"tip");
+  ASSERT_EQ(fake.tray(128)->menu, &ownerMenu()) << "the peer learns the menu given before it existed";
+  EXPECT_FALSE(fake.chooseTrayMenuItem(128, 32775)) << "not an item of the menu";
+  ASSERT_TRUE(fake.chooseTrayMenuItem(128, 32774));
+  EXPECT_TRUE(owner.notes.empty()) << "posted, as a choice in the owner's own popup is";
+  fake.runPending();
+  EXPECT_EQ(owner.notes, std::vector<std::string>{"command 32774"});
 }
 
 TEST(TrayIcon, TheIconGoesWithItsObject) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCursor>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -124,7 +125,7 @@ std::unique_ptr<WindowPeer> QtBackend::createWindow(WindowEvents& events, const 
 }
 
 std::unique_ptr<TrayIconPeer> QtBackend::createTrayIcon(TrayEvents& events, int iconId) {
-  return std::make_unique<QtTrayIcon>(*this, events, iconId);
+  return std::make_unique<QtTrayIcon>(*this, events, iconId, QDBusConnection::sessionBus());
 }
 
 int QtBackend::messageBox(WindowPeer* owner, const MessageBoxRequest& request) {
@@ -217,7 +218,7 @@ std::unique_ptr<Bitmap> QtBackend::grabDesktop() {
 }
 
 void QtBackend::notify(const kpl::String& title, const kpl::String& text) {
-  sendDesktopNotification(toQString(title), toQString(text));
+  sendDesktopNotification(toQString(title), toQString(text), icon(Icon{c_programIconId}));
 }
 
 void QtBackend::post(std::function<void()> task) {

@@ -31,7 +31,8 @@ class QtBackend : public Backend {
   QApplication& application() { return m_app; }
   void setMessageBoxHook(MessageBoxHook hook) { m_messageBoxHook = std::move(hook); }
 
-  // The icon resource (the program's icon is 128), at every size it comes in.
+  static constexpr int c_programIconId = 128;
+  // The icon resource (the program's icon is c_programIconId), at every size it comes in.
   QIcon icon(const Icon& icon) const;
 
   // The keyboard and pointer of the c_styleKeyboardGrab windows.

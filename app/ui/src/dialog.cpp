@@ -276,7 +276,7 @@ void Dialog::onPostDestroy() {}
 
 void Dialog::onAppMessage(uintc, std::uintptr_t, std::intptr_t) {}
 
-void Dialog::onTrayNotify(int, TrayEvent) {}
+void Dialog::onTrayNotify(int, TrayEvent, Point) {}
 
 void Dialog::onTrayHostCreated() {}
 

@@ -22,6 +22,7 @@ bool TrayIcon::add(const Icon& icon, const kpl::String& tooltip) {
     if (backend == c_null) return false;
     m_peer = backend->createTrayIcon(*this, m_id);
     if (m_peer == c_null) return false;
+    if (m_menu != c_null) m_peer->setMenu(*m_menu);
   }
   m_added = m_peer->add(icon, cutText(tooltip, c_maxTooltip));
   return m_added;
@@ -42,10 +43,20 @@ bool TrayIcon::remove() {
   return m_peer->remove();
 }
 
+void TrayIcon::setMenu(const MenuTemplate& menu) {
+  m_menu = &menu;
+  if (m_peer != c_null) m_peer->setMenu(menu);
+}
+
 bool TrayIcon::isHostPresent() const { return m_peer != c_null && m_peer->isHostPresent(); }
 
-void TrayIcon::trayNotify(int iconId, TrayEvent event) {
-  if (m_owner.isWindow()) m_owner.onTrayNotify(iconId, event);
+void TrayIcon::trayNotify(int iconId, TrayEvent event, Point at) {
+  if (m_owner.isWindow()) m_owner.onTrayNotify(iconId, event, at);
+}
+
+// As a choice in the owner's own popup (Dialog::trackPopupMenu) arrives.
+void TrayIcon::trayMenuCommand(int commandId) {
+  if (m_owner.isWindow()) m_owner.postMessage(c_msgCommand, static_cast<std::uintptr_t>(commandId));
 }
 
 void TrayIcon::trayHostCreated() {

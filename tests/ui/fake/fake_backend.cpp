@@ -395,6 +395,10 @@ class FakeTrayIcon : public TrayIconPeer {
     state().added = false;
     return was;
   }
+  void setMenu(const MenuTemplate& menu) override {
+    m_backend.record(m_name, "menu(" + std::to_string(menu.id) + ")");
+    state().menu = &menu;
+  }
   bool isHostPresent() const override { return m_backend.m_trayHostPresent; }
 
  private:
@@ -443,11 +447,23 @@ int FakeBackend::runPending() {
   return delivered;
 }
 
-bool FakeBackend::trayEvent(int iconId, TrayEvent event) {
+bool FakeBackend::trayEvent(int iconId, TrayEvent event, Point at) {
   const auto it = m_trays.find(iconId);
   if (it == m_trays.end() || !it->second->state().added) return false;
   record("tray" + std::to_string(iconId), "user mouse(" + hex(static_cast<uintc>(event)) + ")");
-  it->second->events().trayNotify(iconId, event);
+  it->second->events().trayNotify(iconId, event, at);
+  return true;
+}
+
+bool FakeBackend::chooseTrayMenuItem(int iconId, int commandId) {
+  const auto it = m_trays.find(iconId);
+  if (it == m_trays.end() || !it->second->state().added || it->second->state().menu == c_null) return false;
+  const std::vector<MenuItemTemplate>& items = it->second->state().menu->items;
+  if (std::none_of(items.begin(), items.end(),
+                   [&](const MenuItemTemplate& item) { return item.id == commandId; }))
+    return false;
+  record("tray" + std::to_string(iconId), "user menu(" + std::to_string(commandId) + ")");
+  it->second->events().trayMenuCommand(commandId);
   return true;
 }
 

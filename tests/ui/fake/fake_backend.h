@@ -82,6 +82,7 @@ struct TrayState {
   std::string balloonTitle;
   std::string balloonText;
   uintc balloonTimeoutMs = 0;
+  const MenuTemplate* menu = nullptr;
 };
 
 class FakeBackend;
@@ -204,8 +205,13 @@ class FakeBackend : public Backend {
   bool fireTimer(const Dialog& dialog, int id) { return window(dialog).fireTimer(id); }
   // Paints the window now (erase, then paint) and returns the painter's operations.
   std::vector<std::string> paint(const Dialog& dialog) { return window(dialog).paint(); }
-  // The mouse on a tray icon; false when no such icon is shown.
-  bool trayEvent(int iconId, TrayEvent event);
+  // The mouse on a tray icon, at the pointer (an XEmbed tray) or at the point
+  // the tray host gives (a StatusNotifierItem host); false when no such icon is shown.
+  bool trayEvent(int iconId, TrayEvent event) { return trayEvent(iconId, event, m_cursor); }
+  bool trayEvent(int iconId, TrayEvent event, Point at);
+  // An item of the icon's menu chosen in the tray host's own menu; false
+  // when no such icon is shown or its menu has no such item.
+  bool chooseTrayMenuItem(int iconId, int commandId);
   // A tray host (re)starts: every icon is gone and their owners hear of it.
   // It is then present, as it is from the start unless the test takes it away.
   void restartTrayHost();

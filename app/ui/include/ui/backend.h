@@ -98,7 +98,10 @@ class WindowPeer {
 // What a tray icon reports to its owner.
 class TrayEvents {
  public:
-  virtual void trayNotify(int iconId, TrayEvent event) = 0;
+  // at: where it happened on the screen, the pointer or the point the tray host gives.
+  virtual void trayNotify(int iconId, TrayEvent event, Point at) = 0;
+  // An item of the icon's menu was chosen in the tray host's own menu.
+  virtual void trayMenuCommand(int commandId) = 0;
   // A tray host started (or restarted) on the desktop.
   virtual void trayHostCreated() = 0;
 
@@ -117,6 +120,8 @@ class TrayIconPeer {
   virtual bool setTooltip(const kpl::String& tooltip) = 0;
   virtual bool showBalloon(const kpl::String& title, const kpl::String& text, uintc timeoutMs) = 0;
   virtual bool remove() = 0;
+  // The menu the tray host may show itself; menu lives as long as the peer.
+  virtual void setMenu(const MenuTemplate& menu) = 0;
   // A tray host is on the desktop now (an XEmbed tray or a StatusNotifierItem watcher).
   virtual bool isHostPresent() const = 0;
 };

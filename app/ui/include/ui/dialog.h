@@ -136,7 +136,7 @@ class Dialog : private WindowEvents {
   // Messages from c_msgApp on, posted by postMessage.
   virtual void onAppMessage(uintc message, std::uintptr_t wparam, std::intptr_t lparam);
   // Tray icons owned by this window report here (see TrayIcon).
-  virtual void onTrayNotify(int iconId, TrayEvent event);
+  virtual void onTrayNotify(int iconId, TrayEvent event, Point at);
   virtual void onTrayHostCreated();
   virtual void doDataExchange(DataExchange& exchange);
 

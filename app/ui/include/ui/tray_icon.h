@@ -1,7 +1,8 @@
 #pragma once
 // An icon in the desktop's notification area (tray), owned by a dialog.
-// Mouse notifications go to the owner's onTrayNotify(id, event), and a tray
-// host that (re)starts is announced by onTrayHostCreated. Texts longer than
+// Mouse notifications go to the owner's onTrayNotify(id, event, at), an item
+// of its menu chosen in the tray host's own menu arrives as the owner's
+// command, and a tray host that (re)starts is announced by onTrayHostCreated. Texts longer than
 // the classic limits are cut: tooltip 127, balloon text 255, balloon title 63
 // UTF-16 units, never inside a surrogate pair.
 
@@ -37,16 +38,20 @@ class TrayIcon : private TrayEvents {
   bool setTooltip(const kpl::String& tooltip);
   bool showBalloon(const kpl::String& title, const kpl::String& text, uintc timeoutMs = c_balloonTimeoutMs);
   bool remove();
+  // The menu a tray host may show itself; it must outlive the icon.
+  void setMenu(const MenuTemplate& menu);
   // A tray host can show the icon now; false without a back end.
   bool isHostPresent() const;
 
  private:
-  void trayNotify(int iconId, TrayEvent event) override;
+  void trayNotify(int iconId, TrayEvent event, Point at) override;
+  void trayMenuCommand(int commandId) override;
   void trayHostCreated() override;
 
   Dialog& m_owner;
   int m_id;
   std::unique_ptr<TrayIconPeer> m_peer;
+  const MenuTemplate* m_menu = c_null;
   bool m_added = false;
 };
 
