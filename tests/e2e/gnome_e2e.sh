@@ -200,7 +200,7 @@ tray)
     read -r x y w h <<<"$ICON"
     gnome_input move $((x + w / 2)) $((y + h / 2))
     gnome_input click right
-    check "a right click shows the menu's five items" lab_wait 3 shell_shows 设置 退出 延时5分钟 延时一个预定时间 关于
+    check "a right click shows the menu's five items" lab_wait 5 shell_shows 设置 退出 延时5分钟 延时一个预定时间 关于
     gnome_input key Escape
   fi
   check "the notice a minute before the rest arrives" lab_wait 40 notified 提醒
@@ -208,8 +208,7 @@ tray)
   if [ -n "${ICON:-}" ]; then
     gnome_input move $((x + w / 2)) $((y + h / 2))
     gnome_input click right
-    sleep 0.5
-    check "\"退出\" from the menu ends the program with 0" eval 'shell_click 退出 && exited_with_zero 10'
+    check "\"退出\" from the menu ends the program with 0" eval 'lab_wait 5 shell_shows 退出 && shell_click 退出 && exited_with_zero 10'
   fi
   ;;
 esac

@@ -4,8 +4,10 @@
 until stdin closes:
   key NAME[+NAME...]   pressed in order, released in reverse (X keysym names; ctrl, alt, super, shift)
   type TEXT            one key per character (letters and digits)
-  move X Y             the pointer to X,Y of the 1280x800 screen: first far to the bottom-left corner
-                       (the hot corner is top-left), then relative to there
+  move X Y             the pointer to X,Y of the 1280x800 screen: first straight down, then along
+                       the bottom to the bottom-left corner, then relative to there; never along
+                       the top bar (over another panel button an open menu gives way to that
+                       button's) nor into the top-left hot corner
   click left|right|middle
 """
 import sys
@@ -61,8 +63,8 @@ def run(command, argument):
             key(keysym(ch), False)
     elif command == "move":
         x, y = map(int, argument.split())
-        move_by(-5000, 0)
         move_by(0, 5000)
+        move_by(-5000, 0)
         move_by(x, y - 799)
     elif command == "click":
         for down in (True, False):
