@@ -30,6 +30,8 @@ need_program_in "$bin_dir"
 . "$here/rest-probe.sh"
 . "$here/shell-gnome.sh"
 _lab_need foot xdotool xprop xwininfo xrandr || fail_and_finish "the tools"
+# Under the address sanitizer: full stacks, so that Qt's own leak is told apart from the program's.
+export LSAN_OPTIONS="suppressions=$here/lsan-gnome.supp:fast_unwind_on_malloc=0"
 
 CONSENT_TITLE="QRT定时休息：GNOME 键盘设置"
 MUTTER=org.gnome.mutter.wayland
