@@ -1,7 +1,8 @@
 // mutter's two grab settings through GSettings, on the key-file back end that
 // the test's environment names: what is written is read back, by a new reader
-// too, and lands in the key file on disk; without mutter's schema nothing is
-// read or written, and the process is not ended by GIO.
+// too, and lands in the key file on disk; without mutter's schema or with
+// settings only in memory nothing is read or written, and GIO does not end the
+// process.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
@@ -63,7 +64,8 @@ TEST_F(MutterGrabSettingsTest, ReadsMuttersDefaultsAndWritesBothKeysTogether) {
       << onDisk;
 }
 
-TEST(WithoutMutter, NothingIsReadOrWritten) {
+// Run without mutter's schema, and with GLib's memory back end: either way GNOME never sees the keys.
+TEST(WithoutMutterSettings, NothingIsReadOrWritten) {
   MutterGrabSettings settings;
   XWaylandGrabKeys keys{true, {"kept"}};
   EXPECT_FALSE(settings.read(keys));

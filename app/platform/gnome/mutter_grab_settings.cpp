@@ -1,6 +1,9 @@
 #include "mutter_grab_settings.h"
 
 #include <gio/gio.h>
+// For the back end's kind: the settings must reach the desktop's store, not stay in memory.
+#define G_SETTINGS_ENABLE_BACKEND
+#include <gio/gsettingsbackend.h>
 
 #include <vector>
 
@@ -12,9 +15,21 @@ constexpr const char* c_schema = "org.gnome.mutter.wayland";
 constexpr const char* c_allowGrabsKey = "xwayland-allow-grabs";
 constexpr const char* c_accessRulesKey = "xwayland-grab-access-rules";
 
+// Without dconf's GIO module GLib keeps settings in memory: what it reads are only the defaults, and
+// what is written is gone with the process.
+bool backendKeepsSettings() {
+  GSettingsBackend* backend = g_settings_backend_get_default();
+  const char* kind = G_OBJECT_TYPE_NAME(backend);
+  const bool keeps =
+      g_strcmp0(kind, "GMemorySettingsBackend") != 0 && g_strcmp0(kind, "GNullSettingsBackend") != 0;
+  g_object_unref(backend);
+  return keeps;
+}
+
 }  // namespace
 
 MutterGrabSettings::MutterGrabSettings() {
+  if (!backendKeepsSettings()) return;
   // g_settings_new aborts the process for a schema that is not installed: look first.
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
   GSettingsSchema* schema =

@@ -15,12 +15,13 @@ class MutterGrabSettings final : public ui::XWaylandGrabSettings {
   MutterGrabSettings();
   ~MutterGrabSettings() override;
 
-  // false when mutter's schema is not installed.
+  // false when mutter's schema is not installed, or when GLib has no settings
+  // store of the desktop's (only memory: without dconf's GIO module).
   bool read(ui::XWaylandGrabKeys& keys) override;
   bool write(const ui::XWaylandGrabKeys& keys) override;
 
  private:
-  // Null without mutter's schema.
+  // Null without mutter's schema or a lasting store.
   GSettings* m_settings = nullptr;
 };
 
