@@ -16,8 +16,9 @@ run_packages=(
   libsystemd-dev
   # sound component: libsndfile decodes, libpulse (above) plays
   libsndfile1-dev
-  # GNOME Wayland sessions: mutter's settings (GSettings) and display power (GDBus) through GIO
-  libglib2.0-dev
+  # GNOME Wayland sessions: mutter's settings (GSettings, kept by dconf) and display power (GDBus)
+  # through GIO
+  libglib2.0-dev dconf-gsettings-backend
 )
 test_packages=(
   # unit tests, benchmarks, formatting
