@@ -56,6 +56,14 @@ sni_items() {
 sni_registered() { [ -n "$(sni_items)" ]; }
 # The icon's blue in the top bar's right half; ICON="X Y W H".
 icon_found() { ICON=$(gnome_find "$LAB_DIR/top-bar.png" 31 95 139 640 0 640 32); }
+# Where the icon is now (the shell lays the top bar out again as indicators come and go).
+right_click_icon() {
+  local x y w h
+  lab_wait 5 icon_found
+  read -r x y w h <<<"$ICON"
+  gnome_input move $((x + w / 2)) $((y + h / 2))
+  gnome_input click right
+}
 # shell_shows NAME... : GNOME Shell's accessible objects include each NAME, showing.
 shell_shows() {
   local objects name
@@ -199,17 +207,15 @@ tray)
   [ "$left" -gt 0 ] && sleep "$left"
   check "... and no status window comes instead" status_hidden
   if [ -n "${ICON:-}" ]; then
-    read -r x y w h <<<"$ICON"
-    gnome_input move $((x + w / 2)) $((y + h / 2))
-    gnome_input click right
-    check "a right click shows the menu's five items" lab_wait 5 shell_shows 设置 退出 延时5分钟 延时一个预定时间 关于
+    right_click_icon
+    check "a right click shows the menu's five items" lab_wait 5 shell_shows 设置 退出 延时5分钟 延时一个预定时间 关于 ||
+      gnome_shot "$LAB_DIR/no-menu.png" >/dev/null
     gnome_input key Escape
   fi
   check "the notice a minute before the rest arrives" lab_wait 40 notified 提醒
   check "... with normal urgency" test "$(urgency_of 提醒)" = 1
   if [ -n "${ICON:-}" ]; then
-    gnome_input move $((x + w / 2)) $((y + h / 2))
-    gnome_input click right
+    right_click_icon
     check "\"退出\" from the menu ends the program with 0" eval 'lab_wait 5 shell_shows 退出 && shell_click 退出 && exited_with_zero 10'
   fi
   ;;
