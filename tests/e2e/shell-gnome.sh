@@ -95,10 +95,26 @@ gnome_up() {
   dbus-send --session --print-reply --dest=org.gnome.Shell.Notifications /org/gnome/Shell/Notifications \
     org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
   lab_wait 10 lab_has_bus_name org.freedesktop.Notifications || { echo "gnome: no notifications" >&2; return 1; }
-  # The shell starts in the overview.
-  sleep 2
+  # The shell starts in the overview, and opens it late on a busy machine: closed, and seen closed
+  # for a second on end.
+  lab_wait 20 _gnome_overview_stays_closed || { echo "gnome: the overview stays open" >&2; return 1; }
+  # The virtual keyboard's first key goes nowhere: Escape, which does nothing on the desktop.
   gnome_input key Escape
-  sleep 1
+}
+
+_gnome_overview_active() {
+  dbus-send --session --print-reply --dest=org.gnome.Shell /org/gnome/Shell org.freedesktop.DBus.Properties.Get \
+    string:org.gnome.Shell string:OverviewActive | grep -q 'boolean true'
+}
+_gnome_overview_stays_closed() {
+  dbus-send --session --print-reply --dest=org.gnome.Shell /org/gnome/Shell org.freedesktop.DBus.Properties.Set \
+    string:org.gnome.Shell string:OverviewActive variant:boolean:false >/dev/null || return 1
+  local _
+  for _ in 1 2 3 4 5; do
+    sleep 0.2
+    _gnome_overview_active && return 1
+  done
+  return 0
 }
 
 _gnome_input_up() {
