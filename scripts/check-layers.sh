@@ -27,6 +27,7 @@ LAYER_OF_FOLDER = {
     "app/ui/win32/": "win32-ui",
     "app/platform/x11/": "x11",
     "app/platform/wayland/": "wayland",
+    "app/platform/gnome/": "gnome",
     "app/platform/win32/": "win32",
     "app/platform/include/": "platform",
     "app/platform/linux/": "linux",
@@ -49,16 +50,17 @@ MAY_INCLUDE = {
     "win32-ui": {"base", "ui"},
     "x11": {"base", "ui"},
     "wayland": {"base"},
+    "gnome": {"base", "ui"},
     "win32": {"base", "ui"},
     "platform": {"base", "ui"},
-    "linux": {"base", "ui", "qt", "x11", "wayland", "platform"},
+    "linux": {"base", "ui", "qt", "x11", "wayland", "gnome", "platform"},
     "journal": {"base"},
     "main": {"base", "interface", "sound", "ui", "resources", "core", "platform", "journal"},
 }
 
 # Where a quoted include is looked for, after the including file's own folder.
 INCLUDE_ROOTS = ["include", "sound/src", "app/ui/include", "app/resources/include", "app/platform/include",
-                 "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/linux", "app/platform/journal", "tests"]
+                 "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal", "tests"]
 
 OS_FOLDERS = ["src/base/os/", "src/interface/os/", "app/core/os/"]
 # Toolkit and platform headers -> the folders that may include them.
@@ -66,6 +68,7 @@ SYSTEM_HEADERS = [
     (re.compile(r"Q"), ["app/ui/qt/", "app/platform/linux/", "tests/ui/", "tests/x11/", "bench/"]),
     (re.compile(r"(X11|xcb)/"), ["app/platform/x11/", "app/platform/linux/", "tests/x11/"]),
     (re.compile(r"(wayland-|xkbcommon/)"), ["app/platform/wayland/", "app/platform/linux/", "tests/wayland/"]),
+    (re.compile(r"(gio|glib)/|glib\.h"), ["app/platform/gnome/", "tests/gnome/"]),
     (re.compile(r"pulse/"), ["app/platform/x11/", "sound/src/pulse/", "tests/sound/", "tests/x11/"]),
     (re.compile(r"sndfile\.h"), ["sound/src/pulse/", "tests/sound/"]),
     (re.compile(r"gst/"), []),  # no longer a dependency anywhere

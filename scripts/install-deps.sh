@@ -18,6 +18,9 @@ run_packages=(
   libsndfile1-dev
   # Wayland sessions: the overlay layer and output power (wayland-scanner generates the protocols)
   libwayland-dev wayland-protocols libwayland-bin libxkbcommon-dev
+  # GNOME Wayland sessions: mutter's settings (GSettings, kept by dconf) and display power (GDBus)
+  # through GIO
+  libglib2.0-dev dconf-gsettings-backend
 )
 test_packages=(
   # unit tests, benchmarks, formatting
@@ -43,6 +46,10 @@ test_packages=(
   # real desktops' panels for the end-to-end tests: Xfce (window manager, panel, settings store,
   # notifications) and lxqt-panel
   xfwm4 xfce4-panel xfconf xfce4-notifyd lxqt-panel
+  # GNOME end-to-end tests: GNOME Shell headless with its XWayland, the AppIndicator extension,
+  # gsettings, a native Wayland terminal, input and screenshots through the shell (Python GI, Xlib, PIL)
+  gnome-shell mutter gnome-shell-extension-appindicator gjs libglib2.0-bin
+  python3-xlib
 )
 
 packages=("${run_packages[@]}")

@@ -7,6 +7,7 @@
 #include "kpl/log_kpl.h"
 #include "kpltoolapp.h"
 #include "missing_tray.h"
+#include "resources/grab_consent_resources.h"
 #include "resources/main_window_resources.h"
 #include "settingdlg.h"
 #include "ui/backend.h"
@@ -14,6 +15,16 @@
 #include "ui/message_box.h"
 
 namespace {
+
+ui::XWaylandGrabSettings* grabSettings() {
+  ui::DesktopServices* services = ui::currentDesktopServices();
+  return services != c_null ? services->xwaylandGrabSettings() : c_null;
+}
+
+void logGnomeSessionLine(GrabConsent::State state) {
+  const std::string line = gnomeSessionLine(state);
+  if (!line.empty()) kpl::logInfo("%s", line.c_str());
+}
 
 constexpr const kpl::wchar* c_tooltipWorked = u"已工作:";
 constexpr const kpl::wchar* c_tooltipRemaining = u"\n距离休息:";
@@ -42,7 +53,8 @@ CkplToolDlg::CkplToolDlg()
     : ui::Dialog(resources::mainWindowTemplate()),
       m_appIcon{resources::c_idAppIcon},
       m_trayIcon(*this, resources::c_idAppIcon),
-      m_cycle(*this) {
+      m_cycle(*this),
+      m_grabConsent(grabSettings(), theApp().m_profileDirectory) {
   theApp().StartSound();
 }
 
@@ -62,6 +74,10 @@ bool CkplToolDlg::onInitDialog() {
   setTimer(RestCycle::c_timerId, RestCycle::c_timerPeriodMs);
   RefreshStatusTexts(Now());
   watchFullScreen(true);
+  const GrabConsent::State grabs = m_grabConsent.check();
+  logGnomeSessionLine(grabs);
+  // From the event loop, once the program is behind its icon.
+  if (grabs == GrabConsent::State::Ask) postMessage(c_msgAskGrabConsent);
   return true;
 }
 
@@ -182,6 +198,8 @@ void CkplToolDlg::onAppMessage(uintc message, std::uintptr_t wparam, std::intptr
     m_cycle.SetFullScreen(wparam, lparam);
   } else if (message == c_msgEndRest) {
     m_cycle.EndRest();
+  } else if (message == c_msgAskGrabConsent) {
+    AskGrabConsent();
   }
 }
 
@@ -245,6 +263,19 @@ void CkplToolDlg::OnSettings() {
   // The new values count whether or not they reached the disk.
   m_cycle.ApplySettings();
   if (!saved) ui::messageBox(this, saveFailureText(failure), kpl::String(), ui::c_mbOk | ui::c_mbIconError);
+}
+
+void CkplToolDlg::AskGrabConsent() {
+  ui::Dialog dlg(resources::grabConsentTemplate());
+  const int answer = runOpenDialog(dlg);
+  // Ended from inside the dialog (Exit, a signal): no answer, so the next start asks again.
+  if (!isWindow()) return;
+  if (answer == ui::c_idOk) {
+    m_grabConsent.agree();
+  } else {
+    m_grabConsent.decline();
+  }
+  logGnomeSessionLine(m_grabConsent.state());
 }
 
 void CkplToolDlg::OnAbout() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "grab_consent.h"
 #include "kpl/string_kpl.h"
 #include "kpl/time_kpl.h"
 #include "kpltoolapp.h"
@@ -22,6 +23,7 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   // The program's own window messages.
   static constexpr uintc c_msgFullScreen = ui::c_msgApp + 101;  // wparam: code, lparam: flag
   static constexpr uintc c_msgEndRest = ui::c_msgApp + 102;
+  static constexpr uintc c_msgAskGrabConsent = ui::c_msgApp + 103;
   // The window-menu item that opens the about box.
   static constexpr uintc c_sysAbout = 0x10;
   static constexpr const kpl::wchar* c_trayHint = u"单击这里隐藏或显示任务栏";
@@ -43,6 +45,7 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   void ShowFromTray();
 
   RestCycle& cycle() { return m_cycle; }
+  const GrabConsent& grabConsent() const { return m_grabConsent; }
   const RestCycle& cycle() const { return m_cycle; }
   bool isTrayIconAdded() const { return m_trayIconAdded; }
   // The open rest windows, or null.
@@ -83,6 +86,8 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   // "已工作:<worked>\n距离休息:<left>", as the cycle stands now.
   kpl::String trayTooltip() const;
   void OnExit();
+  // Asks once whether GNOME's keyboard grab settings may be changed for the program.
+  void AskGrabConsent();
   void OnAbout();
   void OnSettings();
   // A settings dialog or about box already open comes to the front instead of a second one: true.
@@ -97,6 +102,7 @@ class CkplToolDlg : public ui::Dialog, private RestCycleHost {
   int m_ticksToTrayCheck = c_trayCheckTicks;
   bool m_shownForMissingTray = false;
   RestCycle m_cycle;
+  GrabConsent m_grabConsent;
   std::unique_ptr<CNotifyDlg> m_lockScreen;
   std::unique_ptr<CPreviousNotifyDlg> m_reminder;
   // The modal settings dialog or about box while it is open.

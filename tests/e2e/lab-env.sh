@@ -32,6 +32,7 @@
 # lab_spawn CMD... starts a further process that lab_down also stops (its PID: LAB_LAST_PID).
 # lab_start_tray starts the tray host, lab_restart_tray stops it and starts a new one;
 # lab_has_tray is true once the host is ready for icons.
+# LAB_DOWN_HOOKS: names of functions that lab_down runs after stopping the recorded processes.
 # lab_record_start FILE / lab_record_stop: records the null sink (mono, 44.1 kHz, s16le raw);
 # LAB_RECORD_T0 is the wall-clock time (ns) of the file's first sample.
 
@@ -341,6 +342,9 @@ lab_down() {
     lab_stop_pid "${LAB_PIDS[$i]}"
   done
   LAB_PIDS=()
+  local hook
+  for hook in ${LAB_DOWN_HOOKS:-}; do "$hook"; done
+  LAB_DOWN_HOOKS=""
   if [ "${LAB_OWN_DIR:-0}" = 1 ] && [ "${LAB_KEEP:-0}" != 1 ]; then
     rm -rf "$LAB_DIR"
     unset LAB_DIR LAB_OWN_DIR

@@ -77,7 +77,6 @@ question_window() {
 }
 question_shown() { question_window >/dev/null; }
 question_gone() { ! question_shown; }
-
 # The accessible objects of the window titled kplAskDlg (atspi_texts.py lines).
 question_objects() {
   atspi | awk -F'\t' -v t="$QR_QUESTION_TITLE" '

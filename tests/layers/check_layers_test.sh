@@ -10,12 +10,13 @@ trap 'rm -rf "$tree"' EXIT
 # Headers of each layer for the includes to name.
 for header in include/kpl/string_kpl.h include/kplinterface/kplinterface.h app/ui/include/ui/dialog.h \
   app/resources/include/resources/main_window_resources.h app/core/kpltoolapp.h app/ui/qt/qt_window.h \
-  app/platform/x11/x11_desktop.h app/platform/wayland/overlay_surface.h app/platform/linux/qt_x11_desktop.h; do
+  app/platform/x11/x11_desktop.h app/platform/wayland/overlay_surface.h app/platform/gnome/mutter_grab_settings.h \
+  app/platform/linux/qt_x11_desktop.h; do
   mkdir -p "$tree/$(dirname "$header")" && touch "$tree/$header"
 done
 # A file of every layer with what it may include.
 clean() {
-  mkdir -p "$tree"/{src/base,app/ui/src,app/core,app/ui/qt,app/platform/x11,app/platform/wayland,app/platform/linux,tests/x11}
+  mkdir -p "$tree"/{src/base,app/ui/src,app/core,app/ui/qt,app/platform/x11,app/platform/wayland,app/platform/gnome,app/platform/linux,tests/x11}
   printf '#include "kpl/string_kpl.h"\n#include <vector>\n' >"$tree/src/base/a.cpp"
   printf '#include "ui/dialog.h"\n' >"$tree/app/ui/src/a.cpp"
   printf '#include "kpltoolapp.h"\n#include "resources/main_window_resources.h"\n' >"$tree/app/core/a.cpp"
@@ -23,7 +24,8 @@ clean() {
   printf '#include <X11/Xlib.h>\n#include <pulse/simple.h>\n#include "x11_desktop.h"\n' >"$tree/app/platform/x11/a.cpp"
   printf '#include <wayland-client.h>\n#include <xkbcommon/xkbcommon.h>\n#include "kpl/string_kpl.h"\n' \
     >"$tree/app/platform/wayland/a.cpp"
-  printf '#include <QObject>\n#include <xcb/xcb.h>\n#include <wayland-client.h>\n#include "qt_window.h"\n#include "x11_desktop.h"\n#include "overlay_surface.h"\n' \
+  printf '#include <gio/gio.h>\n#include "ui/dialog.h"\n' >"$tree/app/platform/gnome/a.cpp"
+  printf '#include <QObject>\n#include <xcb/xcb.h>\n#include <wayland-client.h>\n#include "qt_window.h"\n#include "x11_desktop.h"\n#include "overlay_surface.h"\n#include "mutter_grab_settings.h"\n' \
     >"$tree/app/platform/linux/a.cpp"
   printf '#include <QWidget>\n#include <X11/Xlib.h>\n#include "qt_x11_desktop.h"\n' >"$tree/tests/x11/a.cpp"
 }
@@ -46,6 +48,12 @@ cases=(
   'app/platform/x11/a.cpp|#include "qt_window.h"'
   'app/platform/x11/a.cpp|#include <QObject>'
   'app/ui/qt/a.cpp|#include <xcb/xcb.h>'
+  'app/platform/gnome/a.cpp|#include <QObject>'
+  'app/platform/gnome/a.cpp|#include <X11/Xlib.h>'
+  'app/platform/gnome/a.cpp|#include "x11_desktop.h"'
+  'app/platform/x11/a.cpp|#include "mutter_grab_settings.h"'
+  'app/core/a.cpp|#include <gio/gio.h>'
+  'app/ui/qt/a.cpp|#include <glib.h>'
   'app/ui/qt/a.cpp|#include "x11_desktop.h"'
   'app/ui/qt/a.cpp|#include "qt_x11_desktop.h"'
   'src/base/a.cpp|#include <windows.h>'

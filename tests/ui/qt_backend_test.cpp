@@ -28,6 +28,7 @@
 #include "qt_text.h"
 #include "qt_tray.h"
 #include "qt_window.h"
+#include "resources/grab_consent_resources.h"
 #include "resources/main_window_resources.h"
 #include "termination_signals.h"
 #include "tray_recorder.h"
@@ -119,6 +120,22 @@ TEST(QtLayout, ControlsSitAtTheirDialogUnitsInTheTemplateFont) {
   EXPECT_EQ(labels[0]->text(), QStringLiteral("今日第一次开机至今时间："));
   EXPECT_TRUE(widget->control(ui::c_idCancel)->isHidden());
   EXPECT_EQ(widget->windowTitle(), QStringLiteral("QRT定时休息工具"));
+}
+
+// Chinese text has no spaces to break at: a label too small for its lines cuts them off.
+TEST(QtLayout, TheGrabQuestionShowsEveryLineOfItsLabelsWhole) {
+  Recorder dlg(resources::grabConsentTemplate());
+  ASSERT_TRUE(dlg.create());
+  DialogWidget* widget = widgetOf(dlg);
+  ASSERT_NE(widget, nullptr);
+  const QList<QLabel*> labels = widget->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(labels.size(), 3);
+  for (const QLabel* label : labels) {
+    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), 0, label->text());
+    EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
+    EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
+  }
+  EXPECT_EQ(widget->windowTitle(), QStringLiteral("QRT定时休息：GNOME 键盘设置"));
 }
 
 TEST(QtLayout, TemplateFacesMapOntoDesktopFonts) {

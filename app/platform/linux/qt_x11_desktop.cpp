@@ -3,6 +3,9 @@
 #include <QAbstractEventDispatcher>
 #include <QMetaObject>
 #include <QThread>
+#include <cstdlib>
+
+#include "gnome_session.h"
 
 #include "output_power.h"
 
@@ -13,6 +16,20 @@ QtX11Desktop::QtX11Desktop(Display* display, wayland::OutputPower* outputPower)
   connect(&m_notifier, &QSocketNotifier::activated, this, [this] { processEvents(); });
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QtX11Desktop::scheduleIfPending);
+  }
+  if (gnome::isGnomeWayland(std::getenv("XDG_CURRENT_DESKTOP"), std::getenv("WAYLAND_DISPLAY"))) {
+    m_mutterGrabs = std::make_unique<gnome::MutterGrabSettings>();
+    if (displayPowerMethod() == ui::x11::X11DisplayPower::Method::none) {
+      m_mutterPower = std::make_unique<gnome::MutterDisplayPower>();
+    }
+  }
+}
+
+void QtX11Desktop::setDisplayPower(bool on) {
+  if (m_mutterPower != nullptr) {
+    m_mutterPower->setOn(on);
+  } else {
+    X11Desktop::setDisplayPower(on);
   }
 }
 

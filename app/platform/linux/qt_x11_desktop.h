@@ -7,7 +7,10 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <memory>
 
+#include "mutter_display_power.h"
+#include "mutter_grab_settings.h"
 #include "x11_desktop.h"
 
 namespace wayland {
@@ -26,6 +29,10 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
 
   void setDisplayPower(bool on) override;
 
+  ui::XWaylandGrabSettings* xwaylandGrabSettings() override { return m_mutterGrabs.get(); }
+  // Through mutter where the X server cannot (XWayland in a GNOME session).
+  void setDisplayPower(bool on) override;
+
  private:
   void post(std::function<void()> task) override;
   void scheduleIfPending();
@@ -34,6 +41,9 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
   QSocketNotifier m_notifier;
   wayland::OutputPower* m_outputPower;
   bool m_scheduled = false;
+  // Only in a GNOME Wayland session.
+  std::unique_ptr<gnome::MutterGrabSettings> m_mutterGrabs;
+  std::unique_ptr<gnome::MutterDisplayPower> m_mutterPower;
 };
 
 }  // namespace platform::qt_x11

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fake_backend.h"
+#include "fake_grab_settings.h"
 #include "ui/desktop_services.h"
 
 namespace ui::fake {
@@ -38,6 +39,9 @@ class FakeDesktop : public DesktopServices {
   // The screens, the primary one first (default: FakeBackend::c_screen alone).
   void setScreens(std::vector<Rect> screens) { m_screens = std::move(screens); }
   void setUptimeSeconds(std::uint64_t seconds) { m_uptime = seconds; }
+  // A GNOME Wayland session: the program finds mutter's grab settings (these).
+  void setGnomeWayland(bool gnome) { m_gnomeWayland = gnome; }
+  FakeGrabSettings& grabSettings() { return m_grabSettings; }
 
   // --- DesktopServices
   Rect primaryScreenRect() const override { return m_screens.front(); }
@@ -53,6 +57,7 @@ class FakeDesktop : public DesktopServices {
   void unregisterHotkey(int id) override;
   void watchFullScreen(FullScreenHandler handler) override;
   void beep(uintc frequencyHz, uintc durationMs) override;
+  XWaylandGrabSettings* xwaylandGrabSettings() override { return m_gnomeWayland ? &m_grabSettings : nullptr; }
   uintc tickCount() const override { return m_tickCount; }
   std::uint64_t uptimeSeconds() const override { return m_uptime; }
 
@@ -75,6 +80,8 @@ class FakeDesktop : public DesktopServices {
   bool m_displayOn = true;
   uintc m_tickCount = 0;
   std::uint64_t m_uptime = 0;
+  bool m_gnomeWayland = false;
+  FakeGrabSettings m_grabSettings{m_backend};
 };
 
 }  // namespace ui::fake

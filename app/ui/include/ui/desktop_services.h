@@ -16,6 +16,7 @@
 
 #include "kpl/types_kpl.h"
 #include "ui/geometry.h"
+#include "ui/xwayland_grab_settings.h"
 
 namespace ui {
 
@@ -87,6 +88,10 @@ class DesktopServices {
   // beep accepts) are not sounded; the call then returns at once. Called from
   // the program's sound thread, never the UI thread: it may wait for the sound server.
   virtual void beep(uintc frequencyHz, uintc durationMs) = 0;
+
+  // mutter's settings for keyboard grabs of XWayland windows, in a GNOME
+  // Wayland session; null elsewhere (X11 sessions grab without asking).
+  virtual XWaylandGrabSettings* xwaylandGrabSettings() { return nullptr; }
 
   // Milliseconds since the system started, wrapping at 2^32.
   virtual uintc tickCount() const = 0;
