@@ -65,7 +65,7 @@ INCLUDE_ROOTS = ["include", "sound/src", "app/ui/include", "app/resources/includ
 OS_FOLDERS = ["src/base/os/", "src/interface/os/", "app/core/os/"]
 # Toolkit and platform headers -> the folders that may include them.
 SYSTEM_HEADERS = [
-    (re.compile(r"Q"), ["app/ui/qt/", "app/platform/linux/", "tests/ui/", "tests/x11/", "bench/"]),
+    (re.compile(r"Q"), ["app/ui/qt/", "app/platform/linux/", "tests/ui/", "tests/x11/", "tests/wayland/", "bench/"]),
     (re.compile(r"(X11|xcb)/"), ["app/platform/x11/", "app/platform/linux/", "tests/x11/"]),
     (re.compile(r"(wayland-|xkbcommon/)"), ["app/platform/wayland/", "app/platform/linux/", "tests/wayland/"]),
     (re.compile(r"(gio|glib)/|glib\.h"), ["app/platform/gnome/", "tests/gnome/"]),

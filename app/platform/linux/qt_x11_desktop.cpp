@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "gnome_session.h"
-
 #include "output_power.h"
 
 namespace platform::qt_x11 {
@@ -26,19 +25,13 @@ QtX11Desktop::QtX11Desktop(Display* display, wayland::OutputPower* outputPower)
 }
 
 void QtX11Desktop::setDisplayPower(bool on) {
-  if (m_mutterPower != nullptr) {
+  if (m_outputPower != nullptr) {
+    m_outputPower->setAll(on);
+  } else if (m_mutterPower != nullptr) {
     m_mutterPower->setOn(on);
   } else {
     X11Desktop::setDisplayPower(on);
   }
-}
-
-void QtX11Desktop::setDisplayPower(bool on) {
-  if (m_outputPower != nullptr) {
-    m_outputPower->setAll(on);
-    return;
-  }
-  X11Desktop::setDisplayPower(on);
 }
 
 void QtX11Desktop::post(std::function<void()> task) {

@@ -27,10 +27,9 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
   // cannot; it must outlive this object.
   explicit QtX11Desktop(Display* display, wayland::OutputPower* outputPower = nullptr);
 
-  void setDisplayPower(bool on) override;
-
   ui::XWaylandGrabSettings* xwaylandGrabSettings() override { return m_mutterGrabs.get(); }
-  // Through mutter where the X server cannot (XWayland in a GNOME session).
+  // Through the compositor's output power or mutter where the X server cannot
+  // (XWayland), else through the X server.
   void setDisplayPower(bool on) override;
 
  private:
