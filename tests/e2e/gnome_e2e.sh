@@ -154,6 +154,7 @@ lock)
   echo "  (after $(awk -v a="$LOCK_T" -v b="$(now_ns)" 'BEGIN {printf "%.1f", (b - a) / 1e9}') s of the rest)"
   gnome_input key ctrl+alt+u
   check "Ctrl+Alt+U opens the question" lab_wait 3 question_shown
+  lab_wait 5 question_has_factors
   read -r a b < <(question_factors)
   if [ -n "${a:-}" ] && [ -n "${b:-}" ]; then
     echo "  (the question: $a × $b)"

@@ -88,6 +88,8 @@ question_factors() {  # the two number labels, left to right
   question_objects | awk -F'\t' '$2 == "label" && $3 ~ /^[0-9]+$/ {split($5, r, ","); print r[1], $3}' |
     sort -n | awk '{print $2}' | tr '\n' ' '
 }
+# A window just shown reaches the accessibility bus in pieces: wait until both numbers are there.
+question_has_factors() { [ "$(wc -w <<<"$(question_factors)")" -eq 2 ]; }
 
 # The child of the root window that holds ID (ID itself, or the window manager's frame).
 top_level_of() {

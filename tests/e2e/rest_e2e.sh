@@ -380,8 +380,8 @@ answer() {  # answer TEXT : types it into the question window and presses Return
 check_question_ends_rest() {
   local a b
   open_question || return
+  lab_wait 5 question_has_factors || give_up "the factors could not be read" || return
   read -r a b < <(question_factors)
-  [ -n "$a" ] && [ -n "$b" ] || give_up "the factors could not be read" || return
   answer $((a * b + 1))
   check "a wrong answer clears the edit field" lab_wait 3 question_edit_empty
   check "... and the rest goes on" lock_unchanged
@@ -393,8 +393,8 @@ check_question_ends_rest() {
   check "Escape closes the question window" lab_wait 3 question_gone
   check "... and the lock screen stays" lock_unchanged
   open_question || return
+  lab_wait 5 question_has_factors || give_up "the factors could not be read" || return
   read -r a b < <(question_factors)
-  [ -n "$a" ] && [ -n "$b" ] || give_up "the factors could not be read" || return
   echo "  (the question: $a × $b)"
   answer $((a * b))
 }

@@ -125,8 +125,7 @@ if check "the question's Cancel button is on the accessibility bus" lab_wait 5 h
   wtype -M ctrl -M alt -k u -m alt -m ctrl
   check "Ctrl+Alt+U opens a new one" lab_wait 3 question_shown
 fi
-two_factors() { [ "$(wc -w <<<"$(question_factors)")" -eq 2 ]; }
-lab_wait 5 two_factors || fail_and_finish "the question's factors could not be read: $(question_objects | head -5)"
+lab_wait 5 question_has_factors || fail_and_finish "the question's factors could not be read: $(question_objects | head -5)"
 read -r a b < <(question_factors)
 wtype "$((a * b))"
 wtype -k Return
