@@ -75,7 +75,9 @@ bool Connection::roundtrip(int limitMs) {
     pollfd readable{fd(), POLLIN, 0};
     if (poll(&readable, 1, static_cast<int>(left)) > 0) dispatch();
   }
-  // Unanswered, the callback stays with the connection, which goes with it.
+  // Unanswered, the callback goes now: the connection does not free it, and a
+  // late answer must not reach `answered` after this frame is gone.
+  if (!answered) wl_callback_destroy(sync);
   return answered;
 }
 
