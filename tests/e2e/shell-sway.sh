@@ -27,6 +27,8 @@ _sway_config() {
     echo "default_border none"
     # The end-to-end test's way to move the focus from outside, as a user's binding would.
     echo "bindsym Mod4+f [app_id=\"native-term\"] focus"
+    # A binding that leaves a trace: whether the compositor ran it.
+    echo "bindsym Mod4+Return exec echo ran >>$LAB_DIR/binding.txt"
     echo "bar {"
     echo "  position top"
     echo "  status_command while date +%T; do sleep 1; done"

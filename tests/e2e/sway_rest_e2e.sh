@@ -5,7 +5,8 @@
 #   the start log names the layer shell; the reminder shows in its corner and leaves the keys to
 #   the terminal; the lock screen covers both outputs (grim: black over the green background, the
 #   bar included); the outputs are switched off and a key switches them on again; keys typed
-#   during the rest, also after the compositor's own focus binding, never reach the terminal;
+#   during the rest, also after the compositor's own focus binding, never reach the terminal, and
+#   the compositor's own bindings do not run during the rest (Mod4+Return), only before and after it;
 #   Ctrl+Alt+U opens the question over the lock, a click on its Cancel closes it (POINTER_TOOL:
 #   tests/wayland's virtual pointer), the right answer to a new one ends the rest, and the
 #   terminal has the focus and the keys again; SIGTERM ends the program with 0.
@@ -46,6 +47,12 @@ sleep 0.5
 wtype ok
 check "the terminal gets typed keys before the rest" lab_wait 3 typed_is ok
 : >"$typed"
+binding=$LAB_DIR/binding.txt
+: >"$binding"
+chmod 666 "$binding"
+binding_ran() { [ "$(wc -l <"$binding")" -eq "$1" ]; }
+wtype -M logo -k Return -m logo
+check "the compositor runs its own binding before the rest" lab_wait 3 binding_ran 1
 
 program_prepare "$bin_dir" 20 15 home || fail_and_finish "the program's copy"
 chown -R 65534:65534 "$QR_APP" "$QR_HOME"
@@ -109,6 +116,9 @@ sleep 0.3
 wtype xyz
 sleep 0.5
 check "nor after the compositor's focus binding" typed_nothing
+wtype -M logo -k Return -m logo
+sleep 0.5
+check "the compositor's own bindings do not run during the rest" binding_ran 1
 
 wtype -M ctrl -M alt -k u -m alt -m ctrl
 check "Ctrl+Alt+U opens the question" lab_wait 3 question_shown
@@ -135,6 +145,8 @@ term_focused() { [ "$(focused_app)" = native-term ]; }
 check "the terminal has its focus back" lab_wait 3 term_focused
 wtype ok
 check "and gets the keys again" lab_wait 3 typed_is ok
+wtype -M logo -k Return -m logo
+check "the compositor runs its own binding again" lab_wait 3 binding_ran 2
 
 kill -TERM "$QR_PID"
 check "SIGTERM ends the program with 0" exited_with_zero 10

@@ -17,7 +17,7 @@ struct SessionCase {
   const char* line;
 };
 
-const wayland::Offers c_sway{true, true, true, true, 2};
+const wayland::Offers c_sway{true, true, true, true, 2, true};
 const wayland::Offers c_weston{false, false, true, true, 1};
 
 const SessionCase c_cases[] = {
@@ -32,7 +32,9 @@ const SessionCase c_cases[] = {
      "allows "
      "(DPMS or screen saver)"},
     {"sway", "wayland-1", "wayland", "sway", true, c_sway, platform::RestHold::layerShell,
-     "session: Wayland, compositor sway (offers layer shell, output power, seat, output layout, 2 outputs), "
+     "session: Wayland, compositor sway (offers layer shell, output power, seat, output layout, key binding "
+     "hold, "
+     "2 outputs), "
      "windows "
      "on XWayland; rests hold the keyboard: yes (layer shell); display power: yes (output power)"},
     {"weston", "wayland-0", nullptr, "weston", true, c_weston, platform::RestHold::none,

@@ -22,6 +22,7 @@ TEST(WaylandConnectionTest, SwayOffersLayerShellOutputPowerSeatAndTwoOutputsSide
   EXPECT_TRUE(offers.outputPower);
   EXPECT_TRUE(offers.seat);
   EXPECT_TRUE(offers.xdgOutput);
+  EXPECT_TRUE(offers.shortcutsInhibit);
   ASSERT_EQ(offers.outputs, 2);
   std::vector<wayland::Output> outputs = connection->outputs();
   ASSERT_EQ(outputs.size(), 2u);

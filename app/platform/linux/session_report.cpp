@@ -30,6 +30,7 @@ std::string offered(const wayland::Offers& offers) {
   add(offers.outputPower, "output power");
   add(offers.seat, "seat");
   add(offers.xdgOutput, "output layout");
+  add(offers.shortcutsInhibit, "key binding hold");
   if (!text.empty()) text += ", ";
   return text + std::to_string(offers.outputs) + (offers.outputs == 1 ? " output" : " outputs");
 }

@@ -1,5 +1,6 @@
 #include "overlay_surface.h"
 
+#include "keyboard-shortcuts-inhibit-unstable-v1-client.h"
 #include "wayland_connection.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 
@@ -21,9 +22,7 @@ OverlaySurface::OverlaySurface(Connection& connection, const Output& output, Ove
   zwlr_layer_surface_v1_set_size(m_layerSurface, 0, 0);
   // Margins count from the output's edges, not from the panels' reserved space.
   zwlr_layer_surface_v1_set_exclusive_zone(m_layerSurface, -1);
-  zwlr_layer_surface_v1_set_keyboard_interactivity(
-      m_layerSurface, keys == OverlayKeys::exclusive ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
-                                                     : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+  setKeys(keys);
   // Without a buffer: the compositor answers with the first configure.
   wl_surface_commit(m_surface);
   m_connection.flush();
@@ -31,6 +30,7 @@ OverlaySurface::OverlaySurface(Connection& connection, const Output& output, Ove
 
 OverlaySurface::~OverlaySurface() {
   if (m_frame != nullptr) wl_callback_destroy(m_frame);
+  holdShortcuts(false);
   zwlr_layer_surface_v1_destroy(m_layerSurface);
   wl_surface_destroy(m_surface);
   m_buffers = {};
@@ -87,6 +87,21 @@ void OverlaySurface::setKeys(OverlayKeys keys) {
   zwlr_layer_surface_v1_set_keyboard_interactivity(
       m_layerSurface, keys == OverlayKeys::exclusive ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
                                                      : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+  holdShortcuts(keys == OverlayKeys::exclusive);
+}
+
+void OverlaySurface::holdShortcuts(bool hold) {
+  // The compositor applies it while the surface has the keyboard focus, which
+  // exclusive keys give it; one per surface and seat, or it is a protocol error.
+  if (!hold) {
+    if (m_shortcutsInhibitor != nullptr) zwp_keyboard_shortcuts_inhibitor_v1_destroy(m_shortcutsInhibitor);
+    m_shortcutsInhibitor = nullptr;
+    return;
+  }
+  zwp_keyboard_shortcuts_inhibit_manager_v1* manager = m_connection.shortcutsInhibitManager();
+  if (m_shortcutsInhibitor != nullptr || manager == nullptr || m_connection.seat() == nullptr) return;
+  m_shortcutsInhibitor =
+      zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(manager, m_surface, m_connection.seat());
 }
 
 void OverlaySurface::setInputRegion(const std::vector<SurfaceRect>& rects) {

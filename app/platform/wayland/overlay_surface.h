@@ -2,7 +2,8 @@
 // One picture over a whole output in the compositor's overlay layer, above
 // every window and panel (exclusive zone -1: the panels' reserved space is
 // covered too). It takes every key of the seat when asked to (lock screens)
-// or none (notices), and clicks only inside its input region. Pictures are
+// or none (notices), and then holds back the compositor's own key bindings
+// too where it offers that; it takes clicks only inside its input region. Pictures are
 // paced by the compositor's frame callbacks: while one is still on its way, a
 // new one waits, and `ready` is heard when it can be drawn.
 
@@ -16,6 +17,7 @@
 #include "shm_buffer.h"
 
 struct zwlr_layer_surface_v1;
+struct zwp_keyboard_shortcuts_inhibitor_v1;
 
 namespace wayland {
 
@@ -62,6 +64,7 @@ class OverlaySurface {
   static void close(void* data, zwlr_layer_surface_v1* surface);
   static void frameDone(void* data, wl_callback* callback, std::uint32_t time);
   ShmBuffer* freeBuffer();
+  void holdShortcuts(bool hold);
   void wantPicture();
 
   Connection& m_connection;
@@ -69,6 +72,8 @@ class OverlaySurface {
   wl_surface* m_surface;
   zwlr_layer_surface_v1* m_layerSurface;
   wl_callback* m_frame = nullptr;
+  // Held while the surface takes every key.
+  zwp_keyboard_shortcuts_inhibitor_v1* m_shortcutsInhibitor = nullptr;
   std::array<std::unique_ptr<ShmBuffer>, 2> m_buffers;
   int m_width = 0;
   int m_height = 0;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "keyboard-shortcuts-inhibit-unstable-v1-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "wlr-output-power-management-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
@@ -96,6 +97,7 @@ Connection::~Connection() {
   }
   if (m_seat != nullptr) wl_seat_destroy(m_seat);
   if (m_xdgOutputs != nullptr) zxdg_output_manager_v1_destroy(m_xdgOutputs);
+  if (m_shortcutsInhibit != nullptr) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(m_shortcutsInhibit);
   if (m_outputPower != nullptr) zwlr_output_power_manager_v1_destroy(m_outputPower);
   if (m_layerShell != nullptr) zwlr_layer_shell_v1_destroy(m_layerShell);
   if (m_shm != nullptr) wl_shm_destroy(m_shm);
@@ -128,8 +130,8 @@ void Connection::flush() {
 }
 
 Offers Connection::offers() const {
-  return Offers{m_layerShell != nullptr, m_outputPower != nullptr, m_seat != nullptr, m_xdgOutputs != nullptr,
-                static_cast<int>(m_outputs.size())};
+  return Offers{m_layerShell != nullptr, m_outputPower != nullptr,           m_seat != nullptr,
+                m_xdgOutputs != nullptr, static_cast<int>(m_outputs.size()), m_shortcutsInhibit != nullptr};
 }
 
 std::vector<Output> Connection::outputs() const {
@@ -166,6 +168,9 @@ void Connection::global(void* data, wl_registry* registry, std::uint32_t name, c
     self->m_xdgOutputs = bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface,
                                                       version, c_xdgOutputVersion);
     for (const auto& output : self->m_outputs) self->describeOutput(*output);
+  } else if (which == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name) {
+    self->m_shortcutsInhibit = bind<zwp_keyboard_shortcuts_inhibit_manager_v1>(
+        registry, name, &zwp_keyboard_shortcuts_inhibit_manager_v1_interface, version, 1);
   }
 }
 

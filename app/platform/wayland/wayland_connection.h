@@ -16,6 +16,7 @@
 #include "keyboard.h"
 
 struct zwlr_layer_shell_v1;
+struct zwp_keyboard_shortcuts_inhibit_manager_v1;
 struct zwlr_output_power_manager_v1;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
@@ -40,6 +41,7 @@ struct Offers {
   bool seat = false;
   bool xdgOutput = false;
   int outputs = 0;
+  bool shortcutsInhibit = false;
 };
 
 struct PointerEvent {
@@ -87,6 +89,9 @@ class Connection {
   wl_shm* shm() const { return m_shm; }
   zwlr_layer_shell_v1* layerShell() const { return m_layerShell; }
   zwlr_output_power_manager_v1* outputPowerManager() const { return m_outputPower; }
+  wl_seat* seat() const { return m_seat; }
+  // Null where the compositor does not offer it.
+  zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibitManager() const { return m_shortcutsInhibit; }
 
  private:
   explicit Connection(wl_display* display);
@@ -109,6 +114,7 @@ class Connection {
   zwlr_layer_shell_v1* m_layerShell = nullptr;
   zwlr_output_power_manager_v1* m_outputPower = nullptr;
   zxdg_output_manager_v1* m_xdgOutputs = nullptr;
+  zwp_keyboard_shortcuts_inhibit_manager_v1* m_shortcutsInhibit = nullptr;
   // Its listeners hold each one's address.
   std::vector<std::unique_ptr<Output>> m_outputs;
   std::unique_ptr<Keyboard> m_keyboard;
