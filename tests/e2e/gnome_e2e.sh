@@ -64,6 +64,18 @@ right_click_icon() {
   gnome_input move $((x + w / 2)) $((y + h / 2))
   gnome_input click right
 }
+# open_shell_menu NAME... : right-clicks the icon until the shell's menu shows each NAME; a busy
+# shell can lose an injected click, so a second one follows after Escape.
+open_shell_menu() {
+  local try
+  for try in 1 2; do
+    right_click_icon
+    lab_wait 4 shell_shows "$@" && return 0
+    echo "  (no menu after right click $try)"
+    gnome_input key Escape
+  done
+  return 1
+}
 # shell_shows NAME... : GNOME Shell's accessible objects include each NAME, showing.
 shell_shows() {
   local objects name
@@ -208,16 +220,14 @@ tray)
   [ "$left" -gt 0 ] && sleep "$left"
   check "... and no status window comes instead" status_hidden
   if [ -n "${ICON:-}" ]; then
-    right_click_icon
-    check "a right click shows the menu's five items" lab_wait 5 shell_shows 设置 退出 延时5分钟 延时一个预定时间 关于 ||
+    check "a right click shows the menu's five items" open_shell_menu 设置 退出 延时5分钟 延时一个预定时间 关于 ||
       gnome_shot "$LAB_DIR/no-menu.png" >/dev/null
     gnome_input key Escape
   fi
   check "the notice a minute before the rest arrives" lab_wait 40 notified 提醒
   check "... with normal urgency" test "$(urgency_of 提醒)" = 1
   if [ -n "${ICON:-}" ]; then
-    right_click_icon
-    check "\"退出\" from the menu ends the program with 0" eval 'lab_wait 5 shell_shows 退出 && shell_click 退出 && exited_with_zero 10'
+    check "\"退出\" from the menu ends the program with 0" eval 'open_shell_menu 退出 && shell_click 退出 && exited_with_zero 10'
   fi
   ;;
 esac
