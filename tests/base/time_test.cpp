@@ -154,9 +154,15 @@ TEST(Time, CurrentTimeComesFromTheInstalledClock) {
   EXPECT_EQ(kpl::getCurTime().timeValue(), 1370530731);
   EXPECT_EQ(kpl::setClock(nullptr), &fixedClock);
 
-  const std::int64_t before = std::time(nullptr);
+  // The precise wall clock: std::time may read a coarser one that lags it by a tick.
+  auto wallSeconds = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const std::int64_t before = wallSeconds();
   const std::int64_t now = kpl::getCurTime().timeValue();
-  const std::int64_t after = std::time(nullptr);
+  const std::int64_t after = wallSeconds();
   EXPECT_LE(before, now);
   EXPECT_LE(now, after);
 }
