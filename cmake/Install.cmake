@@ -1,3 +1,16 @@
+# On Windows the program folder is all there is: Quillrest.exe, the runtime
+# and the sound module beside it, resource\ with the sounds; the installer and
+# the portable zip (Packaging.cmake) are made from this layout. The runtime's
+# import library is for linking only.
+if(WIN32)
+  install(TARGETS quillrest kplinterface-1 kplsound-1
+          RUNTIME DESTINATION .
+          LIBRARY DESTINATION .
+          ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/resource/ DESTINATION resource FILES_MATCHING PATTERN "*.mp3")
+  return()
+endif()
+
 # The installed program, laid out as in the build tree: its folder whole under
 # lib/quillrest/ (executable, runtime, sound module, resource/), bin/quillrest a
 # relative link to it, so that the real folder of /proc/self/exe is the module

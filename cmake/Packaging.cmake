@@ -1,3 +1,25 @@
+# The publisher named by the Debian package and the Windows installer.
+set(QUILLREST_VENDOR "the Quillrest developers")
+
+# Windows: `windows-packages` makes the per-user installer and the portable zip
+# in dist/ of the build folder (scripts/build-windows.sh). An own NSIS script
+# rather than CPack's NSIS generator: CPack's template asks for administrator
+# rights and writes to Program Files and HKLM, and its stub is 32-bit, which
+# Debian's 64-bit-only Wine cannot run in the tests; a per-user installer with
+# an opt-in start with Windows and a choice to keep the settings would need a
+# copy of that whole template anyway.
+if(WIN32)
+  add_custom_target(windows-packages
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DOUT_DIR=${CMAKE_BINARY_DIR}/dist
+            -DVERSION=${PROJECT_VERSION} -DPUBLISHER=${QUILLREST_VENDOR}
+            -DICON=${PROJECT_SOURCE_DIR}/app/ui/win32/quillrest.ico
+            -P ${PROJECT_SOURCE_DIR}/dist/windows/package.cmake
+    COMMENT "Making the Windows installer and portable zip"
+    VERBATIM USES_TERMINAL)
+  add_dependencies(windows-packages quillrest kplinterface-1 kplsound-1)
+  return()
+endif()
+
 # `cpack` in the build folder makes the Debian package from the install rules.
 # Its dependencies are the shared libraries' packages (dpkg-shlibdeps, which
 # finds libsndfile1 and libpulse0 too): nothing of the build or the tests.
@@ -16,7 +38,7 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/deb/conffiles "/etc/xdg/autostart/quillre
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillrest)
-set(CPACK_PACKAGE_VENDOR "the Quillrest developers")
+set(CPACK_PACKAGE_VENDOR "${QUILLREST_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${QUILLREST_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "break reminder that makes you rest")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
