@@ -50,6 +50,8 @@ test_packages=(
   # gsettings, a native Wayland terminal, input and screenshots through the shell (Python GI, Xlib, PIL)
   gnome-shell mutter gnome-shell-extension-appindicator gjs libglib2.0-bin
   python3-xlib
+  # the Windows downloads: the installer's compiler, the zip's listing
+  nsis unzip
 )
 
 packages=("${run_packages[@]}")

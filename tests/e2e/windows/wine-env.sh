@@ -9,16 +9,29 @@
 #   win_env NAME       a Windows environment variable, e.g. LOCALAPPDATA
 #   win_unix_path PATH         the Unix path of a Windows path
 #   win_reg_value KEY NAME     the data of a registry value (fails when there is none)
+#   win_desktop_up     the prefix's Wine on the current DISPLAY, for a window manager to place and
+#                      focus its windows (Managed=Y); its wineserver started anew, so that it takes
+#                      this display's size
 #   win_down           ends the prefix's wineserver and with it every process in the prefix
 WIN_ENV_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WIN_SCRIPTS=$(cd "$WIN_ENV_DIR/../../../scripts/wine" && pwd)
 : "${WINEPREFIX:?set WINEPREFIX before sourcing wine-env.sh}"
 export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WIN_WINESERVER=/usr/lib/wine/wineserver
+WIN_WINE64=/usr/lib/wine/wine64
 
 win_run() { sh "$WIN_SCRIPTS/run.sh" "$@"; }
 win_out() { win_run "$@" | tr -d '\r'; }
 win_prefix_up() { win_run cmd /c exit 0 </dev/null >/dev/null 2>&1; }
+# Wine's own processes outlive the program that starts them: their stdio is closed, so that they
+# hold no pipe of the test's.
+win_desktop_up() {
+  win_down
+  [ -f "$WINEPREFIX/.quillrest-ready" ] || sh "$WIN_SCRIPTS/prefix.sh" </dev/null >/dev/null 2>&1 || return 1
+  "$WIN_WINESERVER" -p </dev/null >/dev/null 2>&1
+  "$WIN_WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d Y /f </dev/null >/dev/null 2>&1 &&
+    "$WIN_WINE64" wineboot </dev/null >/dev/null 2>&1
+}
 win_env() { win_out cmd /c echo "%$1%"; }
 win_unix_path() { win_out winepath -u "$1"; }
 
