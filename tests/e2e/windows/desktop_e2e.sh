@@ -10,7 +10,7 @@
 #    comes when exactly 60 s are left); the reminder opens in the bottom-right corner 15 s before
 #    the rest; the lock screen covers the screen in black. Ctrl+Alt+U opens the question; a wrong
 #    answer is cleared, the right one (the factors read from the window) ends the rest. 退出 from
-#    the menu ends the program with exit code 0.
+#    the menu ends the program with exit code 0 and takes its icon out of the tray.
 # 2. Work 70 s: the one-minute balloon comes at the tray 10 s after the start. 设置 opens the
 #    settings dialog with 1 and 0 minutes; 2 and 1 confirmed write exactly the expected settings
 #    file. 退出 ends the program with exit code 0.
@@ -27,8 +27,10 @@ check "the window text probe is built" test -f "$window_text_exe" || finish
 check "the tools are installed" _lab_need xdotool xprop xwininfo xsetroot import convert || finish
 export WINEPREFIX=$build_dir/wine-e2e-prefix
 . "$here/wine-env.sh"
-# Wine finds no sound server (none of the caller's either): the program is silent.
-export LAB_DBUS=0 LAB_NOTIFY=0
+# Wine finds no sound server (none of the caller's either): the program is silent. The tray panel
+# keeps one width: Wine hit-tests a click on a docked icon by where the panel was when the icon
+# docked, and a panel that grows with its icons moves away from there.
+export LAB_DBUS=0 LAB_NOTIFY=0 LAB_TRAY_WIDTH=48
 check "a headless desktop with openbox and trayer starts" lab_up || finish
 LAB_DOWN_HOOKS="${LAB_DOWN_HOOKS:-} win_down"
 export PULSE_SERVER=unix:$LAB_DIR/no-sound-server
@@ -60,7 +62,8 @@ start() {
   LAB_PIDS+=("$QR_PID")
 }
 
-window_rect() {  # window_rect ID : "X Y W H" on the screen
+window_rect() {  # window_rect ID : "X Y W H" on the screen (xwininfo without an id waits for a click)
+  [ -n "$1" ] || return 1
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
     /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
 }
@@ -84,6 +87,7 @@ icon_window() {
   [ -n "$panel" ] && xwininfo -tree -id "$panel" | awk '/\("explorer.exe" "explorer.exe"\)/ {print $1; exit}' | grep .
 }
 icon_shown() { icon_window >/dev/null; }
+no_icon() { ! icon_shown; }
 click_icon() {  # click_icon BUTTON
   local x y w h
   read -r x y w h < <(window_rect "$(icon_window)") || return 1
@@ -98,22 +102,29 @@ menu_window() {
 }
 menu_shown() { menu_window >/dev/null; }
 menu_gone() { ! menu_shown; }
-# The rows of text in the menu: runs of pixel rows darker than its background, inside its frame.
+# The lines of text in the menu, inside its frame: runs of pixel rows with ink (darker than the
+# background), a gap of 3 rows or more between two lines (Chinese glyphs have thinner ones).
 menu_rows() {
   local x y w h
   read -r x y w h < <(window_rect "$(menu_window)") || return 1
-  import -window root -crop "$((w - 8))x$((h - 8))+$((x + 4))+$((y + 4))" +repage -colorspace gray \
-    -scale "1x$((h - 8))!" -depth 8 txt:- |
+  import -window root png:- | convert - -crop "$((w - 8))x$((h - 8))+$((x + 4))+$((y + 4))" +repage \
+    -colorspace gray -scale "1x$((h - 8))!" -depth 8 txt:- |
     awk -F'[()]' 'NR > 1 {split($2, v, ","); level[NR] = v[1] + 0; if (v[1] + 0 > top) top = v[1] + 0}
-      END {for (i = 2; i <= NR; i++) {ink = level[i] < top - 10; if (ink && !was) rows++; was = ink}; print rows + 0}'
+      END {gap = 99; for (i = 2; i <= NR; i++) {if (level[i] < top - 2) {if (gap >= 3) lines++; gap = 0} else gap++}
+        print lines + 0}'
 }
 menu_rows_are() { [ "$(menu_rows)" -eq "$1" ]; }
-choose_from_menu() {  # choose_from_menu N : the Nth item, by the keyboard
-  local keys=()
+# By the pointer: Wine's menu has the keyboard only while a Wine window has the X focus, which the
+# hidden main window cannot take. The five items are equally tall; the pointer rests on the item
+# first, as a hand does.
+choose_from_menu() {  # choose_from_menu N : the Nth item
+  local x y w h
   click_icon 3
   lab_wait 5 menu_shown || return 1
-  for _ in $(seq 1 "$1"); do keys+=(Down); done
-  xdotool key "${keys[@]}" Return
+  read -r x y w h < <(window_rect "$(menu_window)") || return 1
+  xdotool mousemove $((x + w / 2)) $((y + h * (2 * $1 - 1) / 10))
+  sleep 0.3
+  xdotool click 1
 }
 
 # The balloon is a window of Wine's shell too, above the tray and larger than an icon.
@@ -128,12 +139,13 @@ balloon_shown() {
 }
 no_balloon() { ! balloon_shown; }
 
-# Flush in the bottom-right corner, small.
+# Small, flush with the right edge, at the bottom: of the screen, as on Windows, or just above the
+# tray panel, where openbox keeps the windows it manages.
 reminder_shown() {
   local w x y width height
   for w in $(program_windows); do
     read -r x y width height < <(window_rect "$w")
-    [ $((x + width)) -eq "$SCREEN_W" ] && [ $((y + height)) -eq "$SCREEN_H" ] && [ "$width" -lt 300 ] &&
+    [ $((x + width)) -eq "$SCREEN_W" ] && [ $((y + height)) -ge $((SCREEN_H - 24)) ] && [ "$width" -lt 300 ] &&
       [ "$height" -lt 150 ] && return 0
   done
   return 1
@@ -152,8 +164,9 @@ lock_window() {
   done
   return 1
 }
-lock_covers_the_screen() { lock_window >/dev/null && [ "$(black_share)" -ge 95 ]; }
-lock_gone() { ! lock_window >/dev/null && [ "$(black_share)" -lt 5 ]; }
+lock_shown() { lock_window >/dev/null; }
+lock_covers_the_screen() { lock_shown && [ "$(black_share)" -ge 95 ]; }
+lock_gone() { ! lock_shown && [ "$(black_share)" -lt 5 ]; }
 
 text_of() { "$WIN_WINE64" "$window_text_exe" "$@" 2>/dev/null | tr -d '\r'; }
 read_factors() {
@@ -194,13 +207,15 @@ else
 fi
 click_icon 1
 check "a left click on the icon shows the status window" lab_wait 5 shown "$STATUS_TITLE"
+# Later than the double-click time, so that it is a click of its own.
+sleep 0.6
 click_icon 1
 check "a second one hides it" lab_wait 5 gone "$STATUS_TITLE"
 click_icon 3
 check "a right click opens the menu" lab_wait 5 menu_shown
 check "the menu has five items" menu_rows_are 5
-xdotool key Escape
-check "Escape closes it" lab_wait 3 menu_gone
+xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 4)) click 1
+check "a click beside it closes it" lab_wait 3 menu_gone
 xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))
 check "the reminder opens in the bottom-right corner" lab_wait 15 reminder_shown
 check "no one-minute balloon in a work period shorter than a minute" no_balloon
@@ -210,16 +225,19 @@ check "Ctrl+Alt+U opens the question" lab_wait 5 shown "$QUESTION_TITLE"
 if check "the question shows two factors of 0 to 99" lab_wait 3 read_factors; then
   answer $((first * second + 1))
   check "a wrong answer is cleared" lab_wait 3 answer_field_is ""
-  check "and the rest goes on" lock_window
+  check "and the rest goes on" lock_shown
   answer $((first * second))
   check "the right answer ends the rest" lab_wait 5 lock_gone
   check "and closes the question" gone "$QUESTION_TITLE"
 fi
 choose_from_menu 2
 check "退出 ends the program with exit code 0" exited_with_zero
+check "and takes its icon out of the tray" lab_wait 10 no_icon
 
-# 2. The balloon and the settings.
+# 2. The balloon and the settings, in a Wine session of their own: Wine's shell docks a second
+# icon where the hit test of its clicks misses it.
 check "a second program folder is laid out" prepare 70 15 || finish
+check "Wine starts again" win_desktop_up || finish
 start
 check "the program starts again" lab_wait 30 icon_shown || finish
 check "the one-minute balloon comes at the tray" lab_wait 20 balloon_shown
@@ -236,4 +254,5 @@ check "OK closes the dialog" lab_wait 5 gone "$SETTINGS_TITLE"
 check "the settings file holds exactly the new settings" lab_wait 3 settings_file_is 120 60
 choose_from_menu 2
 check "退出 ends the program with exit code 0" exited_with_zero
+check "and takes its icon out of the tray" lab_wait 10 no_icon
 finish
