@@ -32,7 +32,10 @@ LAYER_OF_FOLDER = {
     "app/platform/include/": "platform",
     "app/platform/linux/": "linux",
     "app/platform/journal/": "journal",
+    "app/platform/log_level/": "log_level",
     "app/main.cpp": "main",
+    "app/program.cpp": "main",
+    "app/program.h": "main",
     "tests/": "tests",
     "bench/": "tests",
     "fuzz/": "tests",
@@ -54,13 +57,15 @@ MAY_INCLUDE = {
     "win32": {"base", "ui"},
     "platform": {"base", "ui"},
     "linux": {"base", "ui", "qt", "x11", "wayland", "gnome", "platform"},
-    "journal": {"base"},
+    "journal": {"base", "log_level"},
+    "log_level": {"base"},
     "main": {"base", "interface", "sound", "ui", "resources", "core", "platform", "journal"},
 }
 
 # Where a quoted include is looked for, after the including file's own folder.
 INCLUDE_ROOTS = ["include", "sound/src", "app/ui/include", "app/resources/include", "app/platform/include",
-                 "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal", "tests"]
+                 "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal",
+                 "app/platform/log_level", "tests"]
 
 OS_FOLDERS = ["src/base/os/", "src/interface/os/", "app/core/os/"]
 # Toolkit and platform headers -> the folders that may include them.
