@@ -65,7 +65,8 @@ MAY_INCLUDE = {
 # Where a quoted include is looked for, after the including file's own folder.
 INCLUDE_ROOTS = ["include", "sound/src", "app/ui/include", "app/resources/include", "app/platform/include",
                  "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal",
-                 "app/platform/log_level", "tests"]
+                 "app/platform/log_level",
+                 "app/platform/win32", "tests"]
 
 OS_FOLDERS = ["src/base/os/", "src/interface/os/", "app/core/os/"]
 # Toolkit and platform headers -> the folders that may include them.
@@ -78,7 +79,7 @@ SYSTEM_HEADERS = [
     (re.compile(r"sndfile\.h"), ["sound/src/pulse/", "tests/sound/"]),
     (re.compile(r"gst/"), []),  # no longer a dependency anywhere
     (re.compile(r"windows\.h", re.I),
-     OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/"]),
+     OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/", "tests/win32/"]),
     (re.compile(r"systemd/"), OS_FOLDERS + ["app/platform/journal/", "tests/journal/"]),
 ]
 
