@@ -32,10 +32,12 @@ LAYER_OF_FOLDER = {
     "app/platform/include/": "platform",
     "app/platform/linux/": "linux",
     "app/platform/journal/": "journal",
+    "app/platform/windows/": "windows",
     "app/platform/log_level/": "log_level",
     "app/main.cpp": "main",
     "app/program.cpp": "main",
     "app/program.h": "main",
+    "app/platform/windows/windows_main.cpp": "main",
     "tests/": "tests",
     "bench/": "tests",
     "fuzz/": "tests",
@@ -58,15 +60,15 @@ MAY_INCLUDE = {
     "platform": {"base", "ui"},
     "linux": {"base", "ui", "qt", "x11", "wayland", "gnome", "platform"},
     "journal": {"base", "log_level"},
+    "windows": {"base", "ui", "win32-ui", "win32", "platform", "log_level"},
     "log_level": {"base"},
-    "main": {"base", "interface", "sound", "ui", "resources", "core", "platform", "journal"},
+    "main": {"base", "interface", "sound", "ui", "resources", "core", "platform", "journal", "windows"},
 }
 
 # Where a quoted include is looked for, after the including file's own folder.
 INCLUDE_ROOTS = ["include", "sound/src", "app/ui/include", "app/resources/include", "app/platform/include",
                  "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal",
-                 "app/platform/log_level",
-                 "app/platform/win32", "tests"]
+                 "app/ui/win32", "app/platform/win32", "app/platform/windows", "app/platform/log_level", "app", "tests"]
 
 OS_FOLDERS = ["src/base/os/", "src/interface/os/", "app/core/os/"]
 # Toolkit and platform headers -> the folders that may include them.
@@ -79,7 +81,7 @@ SYSTEM_HEADERS = [
     (re.compile(r"sndfile\.h"), ["sound/src/pulse/", "tests/sound/"]),
     (re.compile(r"gst/"), []),  # no longer a dependency anywhere
     (re.compile(r"windows\.h", re.I),
-     OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/", "tests/win32/"]),
+     OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/", "app/platform/windows/", "tests/win32/"]),
     (re.compile(r"systemd/"), OS_FOLDERS + ["app/platform/journal/", "tests/journal/"]),
 ]
 
