@@ -81,7 +81,8 @@ SYSTEM_HEADERS = [
     (re.compile(r"sndfile\.h"), ["sound/src/pulse/", "tests/sound/"]),
     (re.compile(r"gst/"), []),  # no longer a dependency anywhere
     (re.compile(r"windows\.h", re.I),
-     OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/", "app/platform/windows/", "tests/win32/"]),
+     OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/", "app/platform/windows/", "tests/win32/",
+                   "tests/win32ui/"]),
     (re.compile(r"systemd/"), OS_FOLDERS + ["app/platform/journal/", "tests/journal/"]),
 ]
 
