@@ -33,7 +33,11 @@ LAYER_OF_FOLDER = {
     "app/platform/include/": "platform",
     "app/platform/linux/": "linux",
     "app/platform/journal/": "journal",
+    "app/platform/log_level/": "log_level",
     "app/main.cpp": "main",
+    "app/program.cpp": "main",
+    "app/program.h": "main",
+    "app/platform/windows/windows_main.cpp": "main",
     "tests/": "tests",
     "bench/": "tests",
     "fuzz/": "tests",
@@ -55,15 +59,16 @@ MAY_INCLUDE = {
     "win32": {"base", "ui"},
     "platform": {"base", "ui"},
     "linux": {"base", "ui", "qt", "x11", "wayland", "gnome", "platform"},
-    "windows": {"base", "ui", "win32-ui", "win32", "platform"},
-    "journal": {"base"},
-    "main": {"base", "interface", "sound", "ui", "resources", "core", "platform", "journal"},
+    "journal": {"base", "log_level"},
+    "windows": {"base", "ui", "win32-ui", "win32", "platform", "log_level"},
+    "log_level": {"base"},
+    "main": {"base", "interface", "sound", "ui", "resources", "core", "platform", "journal", "windows"},
 }
 
 # Where a quoted include is looked for, after the including file's own folder.
 INCLUDE_ROOTS = ["include", "sound/src", "app/ui/include", "app/resources/include", "app/platform/include",
                  "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal",
-                 "app/ui/win32", "app/platform/win32", "app/platform/windows", "tests"]
+                 "app/ui/win32", "app/platform/win32", "app/platform/windows", "app/platform/log_level", "app", "tests"]
 
 OS_FOLDERS = ["src/base/os/", "src/interface/os/", "app/core/os/"]
 # The Win32 API's headers, and the back-end folders (with their tests) that may use them.
