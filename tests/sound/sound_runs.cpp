@@ -31,4 +31,12 @@ double longestGap(const std::vector<SoundRun>& runs) {
   return longest;
 }
 
+std::string describe(const std::vector<SoundRun>& runs) {
+  std::string text;
+  for (const SoundRun& run : runs) {
+    text += " [" + std::to_string(run.start) + " +" + std::to_string(run.seconds) + "]";
+  }
+  return text.empty() ? " none" : text;
+}
+
 }  // namespace kpl::test
