@@ -25,9 +25,11 @@ kpl::String wide(const std::string& utf8Text) {
   return kpl::StringC::utf8ToWStr(utf8Text.c_str(), static_cast<uintc>(utf8Text.size()));
 }
 
-kpl::String folder(const std::filesystem::path& path) {
-  return wide(path.u8string() + static_cast<char>(std::filesystem::path::preferred_separator));
+std::string folderText(const std::filesystem::path& path) {
+  return path.u8string() + static_cast<char>(std::filesystem::path::preferred_separator);
 }
+
+kpl::String folder(const std::filesystem::path& path) { return wide(folderText(path)); }
 
 std::string readBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,6 +167,7 @@ TEST(RealSoundComponent, FillsTheSlotAndReleasesTheOldInstanceFirst) {
   EXPECT_EQ(app.sound(), nullptr);
 }
 
+#ifndef _WIN32  // the copy runs through the POSIX shell and finds itself in /proc
 // Without the sound component (this program copied, with the runtime only,
 // into a folder of its own): the slot stays empty and the cycle, persistence
 // and company-mode beeps go on. The test runs itself in that copy.
@@ -241,5 +244,6 @@ TEST_F(SoundComponentMissing, ProgramRunsSilently) {
   EXPECT_NE(apptest::readBytes(log).find("[  PASSED  ] 1 test"), std::string::npos)
       << apptest::readBytes(log);
 }
+#endif
 
 }  // namespace
