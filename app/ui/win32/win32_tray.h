@@ -6,6 +6,8 @@
 // icon, which comes without a click.
 
 #include <windows.h>
+// After windows.h, whose lean form leaves the shell's declarations out.
+#include <shellapi.h>
 
 #include <vector>
 
