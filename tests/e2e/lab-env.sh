@@ -283,11 +283,9 @@ lab_up() {
   fi
 
   if [ "${LAB_DBUS:-1}" = 1 ]; then
-    dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 \
-      >"$LAB_DIR/dbus.out" 2>"$LAB_DIR/dbus.log" || _lab_fail "dbus-daemon did not start" || return 1
-    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$LAB_DIR/dbus.out")
-    LAB_DBUS_PID=$(sed -n 2p "$LAB_DIR/dbus.out")
-    LAB_PIDS+=("$LAB_DBUS_PID")
+    lab_start_bus session "unix:dir=$XDG_RUNTIME_DIR" "<standard_session_servicedirs/>" ||
+      _lab_fail "dbus-daemon did not start" || return 1
+    export DBUS_SESSION_BUS_ADDRESS=$LAB_BUS_ADDRESS
   fi
 
   _lab_start_wm || _lab_fail "the window manager did not start: $(tail -3 "$LAB_DIR/wm.log")" || return 1
@@ -308,6 +306,36 @@ lab_up() {
     lab_wait 10 lab_has_bus_name org.freedesktop.Notifications ||
       _lab_fail "the notification daemon ($(_lab_notify_kind)) did not start" || return 1
   fi
+}
+
+# Starts a private dbus-daemon; its address goes to LAB_BUS_ADDRESS and its pid joins LAB_PIDS. TYPE is session or
+# system, LISTEN its address, SERVICES the line that names its service folders (a <servicedir> or
+# <standard_session_servicedirs/>); any further words are a command that runs the daemon (as another
+# user). Every user may talk to it and watch it: the checks ask the session's bus from outside.
+lab_start_bus() {  # lab_start_bus TYPE LISTEN SERVICES [RUNNER...]
+  local type=$1 listen=$2 services=$3
+  shift 3
+  cat >"$LAB_DIR/dbus-$type.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>$type</type>
+  <listen>$listen</listen>
+  <auth>EXTERNAL</auth>
+  $services
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+    <allow user="*"/>
+  </policy>
+</busconfig>
+CONF
+  chmod 644 "$LAB_DIR/dbus-$type.conf"
+  "$@" dbus-daemon --config-file="$LAB_DIR/dbus-$type.conf" --fork --nopidfile --print-address=1 --print-pid=1 \
+    >"$LAB_DIR/dbus-$type.out" 2>"$LAB_DIR/dbus-$type.log" || return 1
+  LAB_PIDS+=("$(sed -n 2p "$LAB_DIR/dbus-$type.out")")
+  LAB_BUS_ADDRESS=$(sed -n 1p "$LAB_DIR/dbus-$type.out")
 }
 
 lab_spawn() {

@@ -37,29 +37,6 @@ gnome_home() {  # the session's own folders; the program's HOME (program-probe.s
 
 gnome_set() { gnome_home && gsettings set "$@"; }
 
-_gnome_bus() {  # _gnome_bus session|system CONFIG_LISTEN
-  cat >"$LAB_DIR/dbus-$1.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>$1</type>
-  <listen>$2</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$LAB_DIR/dbus-services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-    <allow user="*"/>
-  </policy>
-</busconfig>
-CONF
-  dbus-daemon --config-file="$LAB_DIR/dbus-$1.conf" --fork --nopidfile --print-address=1 --print-pid=1 \
-    >"$LAB_DIR/dbus-$1.out" 2>"$LAB_DIR/dbus-$1.log" || return 1
-  LAB_PIDS+=("$(sed -n 2p "$LAB_DIR/dbus-$1.out")")
-  sed -n 1p "$LAB_DIR/dbus-$1.out"
-}
-
 _gnome_xwayland() {  # the display of GNOME Shell's XWayland child
   ps -o args= --ppid "$QR_GNOME_PID" | awk '$1 ~ /Xwayland$/ {print $2; exit}' | grep .
 }
@@ -76,8 +53,11 @@ gnome_up() {
   # Neither the welcome tour nor a hot corner under the test's pointer.
   gsettings set org.gnome.shell welcome-dialog-last-shown-version '999'
   gsettings set org.gnome.desktop.interface enable-hot-corners false
-  DBUS_SESSION_BUS_ADDRESS=$(_gnome_bus session "unix:dir=$XDG_RUNTIME_DIR") || return 1
-  DBUS_SYSTEM_BUS_ADDRESS=$(_gnome_bus system "unix:path=$XDG_RUNTIME_DIR/system_bus_socket") || return 1
+  local services="<servicedir>$LAB_DIR/dbus-services</servicedir>"
+  lab_start_bus session "unix:dir=$XDG_RUNTIME_DIR" "$services" || return 1
+  DBUS_SESSION_BUS_ADDRESS=$LAB_BUS_ADDRESS
+  lab_start_bus system "unix:path=$XDG_RUNTIME_DIR/system_bus_socket" "$services" || return 1
+  DBUS_SYSTEM_BUS_ADDRESS=$LAB_BUS_ADDRESS
   export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
   lab_spawn gnome-shell --headless --wayland --virtual-monitor 1280x800 --wayland-display=wl-gnome \
     >"$LAB_DIR/gnome-shell.log" 2>&1 </dev/null

@@ -37,26 +37,6 @@ _sway_config() {
   } >"$LAB_DIR/sway.config"
 }
 
-# The session bus of nobody that root may use too (the checks ask it from outside).
-_sway_bus_config() {
-  cat >"$LAB_DIR/dbus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$XDG_RUNTIME_DIR</listen>
-  <auth>EXTERNAL</auth>
-  <standard_session_servicedirs/>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-    <allow user="*"/>
-  </policy>
-</busconfig>
-CONF
-}
-
 _sway_xwayland_display() { sed -n 's/.*Starting Xwayland on \(:[0-9]*\).*/\1/p' "$LAB_DIR/sway.log" | tail -1; }
 
 sway_lab_up() {
@@ -71,11 +51,10 @@ sway_lab_up() {
   mkdir -p "$HOME"
   chown 65534:65534 "$XDG_RUNTIME_DIR" "$HOME"
   unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
-  _sway_bus_config
-  sway_run dbus-daemon --config-file="$LAB_DIR/dbus.conf" --fork --nopidfile --print-address=1 --print-pid=1 \
-    >"$LAB_DIR/dbus.out" 2>"$LAB_DIR/dbus.log" || _lab_fail "dbus-daemon did not start" || return 1
-  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p "$LAB_DIR/dbus.out")
-  LAB_PIDS+=("$(sed -n 2p "$LAB_DIR/dbus.out")")
+  # nobody's session bus, which root may use too.
+  lab_start_bus session "unix:dir=$XDG_RUNTIME_DIR" "<standard_session_servicedirs/>" "${SWAY_RUNAS[@]}" ||
+    _lab_fail "dbus-daemon did not start" || return 1
+  export DBUS_SESSION_BUS_ADDRESS=$LAB_BUS_ADDRESS
   _sway_config
   WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=${LAB_OUTPUTS:-2} \
     lab_spawn "${SWAY_RUNAS[@]}" sway --config "$LAB_DIR/sway.config" --verbose >"$LAB_DIR/sway.log" 2>&1
