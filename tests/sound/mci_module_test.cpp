@@ -70,7 +70,7 @@ TEST_F(MciModuleTest, PlaysTheShippedNoticeAndAWavOnceForTheirLength) {
 }
 
 TEST_F(MciModuleTest, AMissingFileIsTheLastErrorWithMciText) {
-  for (const std::u16string& file : {u"missing.mp3", u"missing.wav"}) {
+  for (const char16_t* file : {u"missing.mp3", u"missing.wav"}) {
     const std::u16string path = rig.tone(0.5, ToneFormat::wav) + u".not-" + file;  // beside the tones
     kplISetLastError(0, u"");
     EXPECT_EQ(0, sound->open(path.c_str()));
