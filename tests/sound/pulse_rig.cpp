@@ -17,7 +17,8 @@ std::u16string wide(const std::string& path) { return std::u16string(path.begin(
 }  // namespace
 
 const RigTraits& rigTraits() {
-  static const RigTraits traits{{ToneFormat::wav, ToneFormat::mp3, ToneFormat::flac, ToneFormat::ogg}, 0.02};
+  static const RigTraits traits{
+      {ToneFormat::wav, ToneFormat::mp3, ToneFormat::flac, ToneFormat::ogg}, 0.02, 150.0, 0.0};
   return traits;
 }
 
@@ -45,8 +46,7 @@ std::string PulseRig::missingTools() {
 
 std::string PulseRig::makeTone(const std::string& name, double seconds, ToneFormat format) {
   const std::string wav = folder + "/" + name + ".wav";
-  const char* extension[] = {"wav", "mp3", "flac", "ogg"};
-  const std::string path = folder + "/" + name + "." + extension[static_cast<int>(format)];
+  const std::string path = folder + "/" + name + "." + extensionOf(format);
   // MP3 from lame, which marks its padding so that the decoder drops it; sox
   // writes the others itself.
   const std::string made = format == ToneFormat::mp3 ? wav : path;
@@ -59,7 +59,8 @@ std::string PulseRig::makeTone(const std::string& name, double seconds, ToneForm
 }
 
 std::u16string PulseRig::tone(double seconds, ToneFormat format) {
-  return wide(makeTone("tone-" + std::to_string(int(seconds * 1000)), seconds, format));
+  const std::string name = toneName(seconds, format);
+  return wide(makeTone(name.substr(0, name.find('.')), seconds, format));
 }
 
 std::u16string PulseRig::shippedSound(const std::string& file) {

@@ -15,6 +15,14 @@
 namespace kpl::test {
 namespace {
 
+// heard seconds are within slack of expected, or up to the rig's shortfall
+// for each of starts less.
+void expectHeardFor(double expected, double heard, double slack, const std::vector<SoundRun>& runs,
+                    int starts = 1) {
+  EXPECT_GT(heard, expected - slack - starts * rigTraits().shortfall) << describe(runs);
+  EXPECT_LT(heard, expected + slack) << describe(runs);
+}
+
 class SoundContractTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,11 +45,6 @@ class SoundContractTest : public ::testing::Test {
   std::unique_ptr<SoundRig> rig;
   Sound* sound = nullptr;
 };
-
-const char* nameOf(ToneFormat format) {
-  const char* names[] = {"wav", "mp3", "flac", "ogg"};
-  return names[static_cast<int>(format)];
-}
 
 class SoundFormatTest : public SoundContractTest, public ::testing::WithParamInterface<ToneFormat> {};
 
@@ -69,7 +72,7 @@ TEST_P(SoundFormatTest, PlaysOnceForTheFileLengthWithAPositionThatOnlyGrowsThenR
 
   const std::vector<SoundRun> runs = rig->heard();
   ASSERT_EQ(1u, runs.size()) << describe(runs);
-  EXPECT_NEAR(1.5, runs[0].seconds, 0.1) << describe(runs);
+  expectHeardFor(1.5, runs[0].seconds, 0.1, runs);
 }
 
 TEST_P(SoundFormatTest, LoopPlaysOnPastTheEndUntilClose) {
@@ -86,12 +89,12 @@ TEST_P(SoundFormatTest, LoopPlaysOnPastTheEndUntilClose) {
   const std::vector<SoundRun> runs = rig->heard();
   ASSERT_FALSE(runs.empty());
   EXPECT_LT(longestGap(runs), rigTraits().loopGap) << "a gap at a loop point:" << describe(runs);
-  EXPECT_NEAR(3.4, runs.back().start + runs.back().seconds - runs.front().start, 0.25) << describe(runs);
+  expectHeardFor(3.4, runs.back().start + runs.back().seconds - runs.front().start, 0.25, runs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SoundFormatTest, ::testing::ValuesIn(rigTraits().formats),
                          [](const ::testing::TestParamInfo<ToneFormat>& param) {
-                           return nameOf(param.param);
+                           return extensionOf(param.param);
                          });
 
 TEST_F(SoundContractTest, PauseSilencesAndResumeGoesOnWhereItStopped) {
@@ -102,7 +105,7 @@ TEST_F(SoundContractTest, PauseSilencesAndResumeGoesOnWhereItStopped) {
   EXPECT_EQ(1, sound->isPaused());
   EXPECT_EQ(0, sound->isStopped());
   const std::uint64_t pausedAt = sound->getPosition();
-  EXPECT_NEAR(600.0, double(pausedAt), 150.0);
+  EXPECT_NEAR(600.0, double(pausedAt), rigTraits().positionSlack);
   sleepFor(1.0);
   EXPECT_NEAR(double(pausedAt), double(sound->getPosition()), 30.0);
   EXPECT_EQ(1, sound->isPaused());
@@ -114,7 +117,7 @@ TEST_F(SoundContractTest, PauseSilencesAndResumeGoesOnWhereItStopped) {
 
   const std::vector<SoundRun> runs = rig->heard();
   ASSERT_EQ(2u, runs.size()) << describe(runs);
-  EXPECT_NEAR(2.0, runs[0].seconds + runs[1].seconds, 0.12) << describe(runs);
+  expectHeardFor(2.0, runs[0].seconds + runs[1].seconds, 0.12, runs, 2);
   EXPECT_NEAR(1.0, runs[1].start - (runs[0].start + runs[0].seconds), 0.2) << describe(runs);
 }
 
@@ -124,12 +127,12 @@ TEST_F(SoundContractTest, PlayAfterTheEndStartsTheFileAgain) {
     ASSERT_EQ(1, sound->play(0));
     EXPECT_EQ(0, sound->isStopped());
     ASSERT_TRUE(waitStopped(*sound, 5.0)) << "round " << round;
-    sleepFor(0.3);
+    sleepFor(0.5);
   }
   const std::vector<SoundRun> runs = rig->heard();
   ASSERT_EQ(2u, runs.size()) << describe(runs);
-  EXPECT_NEAR(0.8, runs[0].seconds, 0.1) << describe(runs);
-  EXPECT_NEAR(0.8, runs[1].seconds, 0.1) << describe(runs);
+  expectHeardFor(0.8, runs[0].seconds, 0.1, runs);
+  expectHeardFor(0.8, runs[1].seconds, 0.1, runs);
 }
 
 TEST_F(SoundContractTest, StopSilencesALoopAndPlayGoesOnFromThere) {
@@ -140,7 +143,7 @@ TEST_F(SoundContractTest, StopSilencesALoopAndPlayGoesOnFromThere) {
   EXPECT_EQ(1, sound->isStopped());
   EXPECT_EQ(0, sound->isPaused());
   const std::uint64_t stoppedAt = sound->getPosition();
-  EXPECT_NEAR(500.0, double(stoppedAt), 150.0);  // half way through the second round
+  EXPECT_NEAR(500.0, double(stoppedAt), rigTraits().positionSlack);  // half way through the second round
   sleepFor(1.0);
   EXPECT_EQ(1, sound->isStopped());
   EXPECT_EQ(stoppedAt, sound->getPosition());
@@ -150,8 +153,8 @@ TEST_F(SoundContractTest, StopSilencesALoopAndPlayGoesOnFromThere) {
 
   const std::vector<SoundRun> runs = rig->heard();
   ASSERT_EQ(2u, runs.size()) << describe(runs);
-  EXPECT_NEAR(1.5, runs[0].seconds, 0.2) << describe(runs);
-  EXPECT_NEAR(1.0 - double(stoppedAt) / 1000.0, runs[1].seconds, 0.1) << describe(runs);
+  expectHeardFor(1.5, runs[0].seconds, 0.2, runs);
+  expectHeardFor(1.0 - double(stoppedAt) / 1000.0, runs[1].seconds, 0.1, runs);
 }
 
 TEST_F(SoundContractTest, ANewOpenEndsThePreviousSound) {
@@ -168,8 +171,7 @@ TEST_F(SoundContractTest, ANewOpenEndsThePreviousSound) {
   ASSERT_FALSE(runs.empty());
   double total = 0;
   for (const SoundRun& run : runs) total += run.seconds;
-  EXPECT_LT(total, 2.0) << describe(runs);
-  EXPECT_GT(total, 1.0) << describe(runs);
+  expectHeardFor(1.5, total, 0.5, runs, 2);
 }
 
 struct ShippedSound {
@@ -188,7 +190,7 @@ TEST_P(ShippedSoundTest, OpensWithItsLengthAndIsHeard) {
   EXPECT_GE(length, GetParam().minMs);
   EXPECT_LE(length, GetParam().maxMs);
   ASSERT_EQ(1, sound->play(0));
-  sleepFor(0.5);
+  sleepFor(1.5);  // relax.mp3 starts softly
   sound->close();
   EXPECT_FALSE(rig->heard().empty()) << "silent";
 }

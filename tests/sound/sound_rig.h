@@ -15,6 +15,16 @@ namespace kpl::test {
 // The file formats a tone is made in.
 enum class ToneFormat { wav, mp3, flac, ogg };
 
+inline std::string extensionOf(ToneFormat format) {
+  const char* extensions[] = {"wav", "mp3", "flac", "ogg"};
+  return extensions[static_cast<int>(format)];
+}
+
+// The file name of a rig's tone of seconds in format: "tone-1500.mp3".
+inline std::string toneName(double seconds, ToneFormat format) {
+  return "tone-" + std::to_string(static_cast<int>(seconds * 1000 + 0.5)) + "." + extensionOf(format);
+}
+
 class SoundRig {
  public:
   virtual ~SoundRig() = default;
@@ -30,11 +40,15 @@ class SoundRig {
   virtual std::vector<SoundRun> heard() = 0;
 };
 
-// Where the platform's devices differ: the formats it plays, and the longest
-// silence in seconds a loop may make where the file starts again.
+// Where the platform's devices differ: the formats it plays, the longest
+// silence in seconds a loop may make where the file starts again, how far in
+// milliseconds a position may be from the time played, and how much shorter
+// in seconds than played each start of a sound may be heard.
 struct RigTraits {
   std::vector<ToneFormat> formats;
   double loopGap;
+  double positionSlack;
+  double shortfall;
 };
 
 const RigTraits& rigTraits();

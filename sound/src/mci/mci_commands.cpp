@@ -23,24 +23,32 @@ uintc send(MCIDEVICEID id, UINT command, DWORD_PTR flags, void* parameters) {
   return mciSendCommandW(id, command, flags, reinterpret_cast<DWORD_PTR>(parameters));
 }
 
-uintc sendOpen(const wchar_t* path, DWORD_PTR flags, MCIDEVICEID* id) {
+uintc sendOpen(const wchar_t* path, const wchar_t* type, DWORD_PTR flags, MCIDEVICEID* id) {
   MCI_OPEN_PARMSW parameters = {};
   parameters.lpstrElementName = path;
-  if (isMp3(path)) {
-    parameters.lpstrDeviceType = L"mpegvideo";
-    flags |= MCI_OPEN_TYPE;
-  }
+  parameters.lpstrDeviceType = type;
+  if (type != c_null) flags |= MCI_OPEN_TYPE;
   const uintc error = send(0, MCI_OPEN, flags | MCI_OPEN_ELEMENT | MCI_WAIT, &parameters);
   *id = error == 0 ? parameters.wDeviceID : 0;
   return error;
 }
 
+// type null: the device the system chooses for the file's type.
+uintc openShared(const wchar_t* path, const wchar_t* type, MCIDEVICEID* id) {
+  const uintc error = sendOpen(path, type, MCI_OPEN_SHAREABLE, id);
+  // waveaudio refuses to share its files.
+  return error == MCIERR_UNSUPPORTED_FUNCTION ? sendOpen(path, type, 0, id) : error;
+}
+
 }  // namespace
 
 uintc openFile(const wchar_t* path, MCIDEVICEID* id) {
-  uintc error = sendOpen(path, MCI_OPEN_SHAREABLE, id);
-  // waveaudio refuses to share its files.
-  if (error == MCIERR_UNSUPPORTED_FUNCTION) error = sendOpen(path, 0, id);
+  // The digital video device plays WAV as well as MP3, loops by itself and
+  // tells the position heard; Wine's waveaudio tells the position written to
+  // the output, and its stop lets the written sound play out. Whatever it
+  // cannot play but an MP3 goes to the system's choice.
+  uintc error = openShared(path, L"mpegvideo", id);
+  if (error != 0 && error != MCIERR_FILE_NOT_FOUND && !isMp3(path)) error = openShared(path, c_null, id);
   if (error != 0) return error;
   MCI_SET_PARMS format = {};
   format.dwTimeFormat = MCI_FORMAT_MILLISECONDS;

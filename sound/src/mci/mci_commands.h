@@ -12,8 +12,9 @@
 namespace kpl::mci {
 
 // Opens the file at path as a new device, sharing it where the device allows,
-// and makes it count time in milliseconds. MP3 files open as the digital video
-// device: the system's choice for them may lack a decoder. *id is 0 on failure.
+// and makes it count time in milliseconds. Files open as the digital video
+// device where it can play them: for MP3 the system's choice may lack a
+// decoder. *id is 0 on failure.
 uintc openFile(const wchar_t* path, MCIDEVICEID* id);
 uintc close(MCIDEVICEID id);
 

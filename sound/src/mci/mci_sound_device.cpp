@@ -1,5 +1,6 @@
 #include "mci_sound_device.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -50,6 +51,7 @@ struct MciSoundDevice::Table {
     HWND notifyWindow;
     bool looping = false;  // asked to loop, and not stopped since
     bool ended = false;    // the last play ran to the end of the file
+    bool held = false;     // stopped by a pause
   };
 
   std::map<uintc, Opened> devices;
@@ -124,12 +126,25 @@ struct MciSoundDevice::Table {
     });
   }
 
+  // Stops where the device is by pausing it, which keeps the position:
+  // Wine's digital video device goes back to where the play started on
+  // MCI_STOP. The device then reports stopped.
+  static uintc hold(MCIDEVICEID id, Opened& device) {
+    device.looping = false;
+    DWORD_PTR mciMode = 0;
+    if (const uintc error = mci::status(id, MCI_STATUS_MODE, &mciMode)) return error;
+    if (modeOf(mciMode) == Mode::stopped) return 0;
+    device.held = true;
+    return mciMode == MCI_MODE_PAUSE ? 0 : mci::simple(id, MCI_PAUSE);
+  }
+
+  // Pause and resume leave a stopped device stopped.
   uintc control(uintc id, UINT command) {
     return ask(
         id,
         [command](MCIDEVICEID mciId, Opened& device) {
-          if (command == MCI_STOP) device.looping = false;
-          return CallAnswer{mci::simple(mciId, command), 0};
+          if (command == MCI_STOP) return CallAnswer{hold(mciId, device), 0};
+          return CallAnswer{device.held ? 0 : mci::simple(mciId, command), 0};
         },
         c_null);
   }
@@ -181,17 +196,14 @@ uintc MciSoundDevice::play(uintc id, bool repeat) {
       [repeat](MCIDEVICEID mciId, Table::Opened& device) {
         const bool fromStart = device.ended;
         device.ended = false;
+        device.held = false;
         device.looping = repeat;
         const uintc error =
             mci::play(mciId, fromStart, repeat && device.repeatsByItself, device.notifyWindow);
         if (error != 0) device.looping = false;
         return CallAnswer{error, 0};
       },
-      c_null,
-      [](MCIDEVICEID mciId, Table::Opened& device) {
-        device.looping = false;
-        mci::simple(mciId, MCI_STOP);
-      });
+      c_null, [](MCIDEVICEID mciId, Table::Opened& device) { Table::hold(mciId, device); });
 }
 
 uintc MciSoundDevice::stop(uintc id) { return m_table->control(id, MCI_STOP); }
@@ -210,6 +222,7 @@ uintc MciSoundDevice::mode(uintc id, Mode* mode) {
         Mode answer = modeOf(mciMode);
         // Between a round's end and the play that its notification starts.
         if (answer == Mode::stopped && device.looping) answer = Mode::playing;
+        if (device.held) answer = Mode::stopped;
         return CallAnswer{failed, static_cast<uintc>(answer)};
       },
       &value);
@@ -222,8 +235,13 @@ uintc MciSoundDevice::position(uintc id, uintc* milliseconds) {
       id,
       [](MCIDEVICEID mciId, Table::Opened& device) {
         // A play that ran to its end is at the end, whatever the device says
-        // (Wine's digital video device goes back to where the play started).
-        return statusAnswer(mciId, device.ended ? MCI_STATUS_LENGTH : MCI_STATUS_POSITION);
+        // (Wine's digital video device goes back to where the play started),
+        // and no position is past it (the same device counts an MP3's padding).
+        const CallAnswer length = statusAnswer(mciId, MCI_STATUS_LENGTH);
+        if (device.ended || length.error != 0) return length;
+        CallAnswer position = statusAnswer(mciId, MCI_STATUS_POSITION);
+        position.value = std::min(position.value, length.value);
+        return position;
       },
       milliseconds);
 }
