@@ -4,11 +4,10 @@
 // kpl::String and UTF-8 for readable comparisons, and capture of assertion
 // reports and log lines.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -41,8 +40,12 @@ inline kpl::String narrow(const std::u16string& units) {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "kpl-file-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+      const fs::path candidate = fs::temp_directory_path() / ("kpl-file-" + std::to_string(random()));
+      std::error_code error;
+      if (fs::create_directory(candidate, error)) m_path = candidate;
+    }
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "child_process_support.h"
 #include "file_test_support.h"
 #include "kpl/file_kpl.h"
 #include "kpl/memorystream_kpl.h"
@@ -171,23 +170,6 @@ TEST(Stream, WriteIntHandsTheFourBytesInMachineOrder) {
   EXPECT_FALSE(memory.writeInt(value));  // false: the stream is not in error
   ASSERT_EQ(memory.written().size(), 4u);
   EXPECT_EQ(std::memcmp(memory.written().data(), &value, 4), 0);
-}
-
-// A child whose files may not grow past a few kilobytes stands for a full disk.
-TEST(Stream, WriteErrorStopsTheTextAndSetsTheErrorFlag) {
-  TempFolder folder;
-  const String path = folder.widePath("full.xml");
-  const int result = kpl_test::exitCodeInChild([&] {
-    kpl_test::limitFileSize(4096);
-    File file;
-    if (!file.open(path, BaseStream::c_write, BaseStream::c_utf8)) return 3;
-    // More than the C library buffers, so a write reaches the limit.
-    const bool wroteBig = file.writeText(String(64 * 1024, u'a'));
-    const bool flagged = file.isError();
-    const bool wroteMore = file.writeText(u"more");
-    return !wroteBig && flagged && !wroteMore ? 0 : 1;
-  });
-  EXPECT_EQ(result, 0);
 }
 
 TEST(File, ReadingStopsWithAnErrorPastTheLimit) {

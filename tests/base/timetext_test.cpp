@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "kpl/time_kpl.h"
+#include "support/environment.h"
 #include "support/log_capture.h"
+#include "support/time_zones.h"
 
 namespace {
 
@@ -22,30 +24,16 @@ kpl::String wide(const char* utf8Text) { return kpl::StringC::utf8ToWStr(utf8Tex
 
 const kpl::wchar* const c_stamp = u"%Y-%m-%d %H-%M-%S";
 
+using kpl::test::c_zoneBerlin;
+using kpl::test::c_zoneShanghai;
+
 // Puts the process in a time zone for one test and restores the one before.
 class ScopedZone {
  public:
-  explicit ScopedZone(const char* zone) {
-    const char* old = std::getenv("TZ");
-    m_hadZone = old != nullptr;
-    if (m_hadZone) m_old = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedZone() {
-    if (m_hadZone) {
-      setenv("TZ", m_old.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  ScopedZone(const ScopedZone&) = delete;
-  ScopedZone& operator=(const ScopedZone&) = delete;
+  explicit ScopedZone(const char* zone) { m_env.set("TZ", zone); }
 
  private:
-  bool m_hadZone = false;
-  std::string m_old;
+  kpl::test::ScopedEnv m_env;
 };
 
 struct FormatCase {
@@ -78,10 +66,10 @@ const std::string c_face = "\xF0\x9F\x98\x80";  // U+1F600: two UTF-16 units, on
 INSTANTIATE_TEST_SUITE_P(
     Table, Format,
     ::testing::Values(FormatCase{"UTC", 0, "%Y-%m-%d %H-%M-%S", "1970-01-01 00-00-00"},
-                      FormatCase{"Asia/Shanghai", 0, "%Y-%m-%d %H-%M-%S", "1970-01-01 08-00-00"},
+                      FormatCase{c_zoneShanghai, 0, "%Y-%m-%d %H-%M-%S", "1970-01-01 08-00-00"},
                       FormatCase{"UTC", 1370530731, "%Y-%m-%d %H-%M-%S", "2013-06-06 14-58-51"},
-                      FormatCase{"Asia/Shanghai", 1370523531 - 6 * 3600, "%Y-%m-%d.xml", "2013-06-06.xml"},
-                      FormatCase{"Asia/Shanghai", 1370523531, "%Y年%m月%d日 %%", "2013年06月06日 %"},
+                      FormatCase{c_zoneShanghai, 1370523531 - 6 * 3600, "%Y-%m-%d.xml", "2013-06-06.xml"},
+                      FormatCase{c_zoneShanghai, 1370523531, "%Y年%m月%d日 %%", "2013年06月06日 %"},
                       FormatCase{"UTC", 0, c_face + "%Y", c_face + "1970"},
                       // 127 units fit, 128 do not, however they are made.
                       FormatCase{"UTC", 0, repeat("a", 127), repeat("a", 127)},
@@ -173,14 +161,14 @@ TEST_P(RoundTrip, FormattedTimeReadsBackAsTheSameInstant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoundTrip,
-                         ::testing::Values(RoundTripCase{"Europe/Berlin", 1370523531, "2013-06-06 14-58-51"},
-                                           RoundTripCase{"Europe/Berlin", 1358242200, "2013-01-15 10-30-00"},
+                         ::testing::Values(RoundTripCase{c_zoneBerlin, 1370523531, "2013-06-06 14-58-51"},
+                                           RoundTripCase{c_zoneBerlin, 1358242200, "2013-01-15 10-30-00"},
                                            RoundTripCase{"UTC", 1370530731, "2013-06-06 14-58-51"},
-                                           RoundTripCase{"Asia/Shanghai", 1370530731, "2013-06-06 22-58-51"},
+                                           RoundTripCase{c_zoneShanghai, 1370530731, "2013-06-06 22-58-51"},
                                            RoundTripCase{"UTC", 0, "1970-01-01 00-00-00"}));
 
 TEST(TimeFromText, TextBeforeTheEpochGivesMinusOne) {
-  ScopedZone zone("Asia/Shanghai");
+  ScopedZone zone(c_zoneShanghai);
   EXPECT_EQ(kpl::getTimeFromStr(kpl::String(), c_stamp).timeValue(), -1);
   EXPECT_EQ(kpl::getTimeFromStr(kpl::String(u"1970-01-01 07-59-58"), c_stamp).timeValue(), -1);
   EXPECT_EQ(kpl::getTimeFromStr(kpl::String(u"1970-01-01 08-00-01"), c_stamp).timeValue(), 1);
@@ -189,7 +177,7 @@ TEST(TimeFromText, TextBeforeTheEpochGivesMinusOne) {
 std::int64_t fixedClock() { return 1370523531; }
 
 TEST(CurrentTimeText, FormatsTheInstalledClocksTime) {
-  ScopedZone zone("Asia/Shanghai");
+  ScopedZone zone(c_zoneShanghai);
   const kpl::Clock previous = kpl::setClock(fixedClock);
   EXPECT_EQ(utf8(kpl::getCurTimeStr(u"%Y-%m-%d.xml")), "2013-06-06.xml");
   EXPECT_EQ(utf8(kpl::getCurTimeStr(c_stamp)), "2013-06-06 20-58-51");

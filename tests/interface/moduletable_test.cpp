@@ -1,19 +1,18 @@
 // Loading component modules, creating instances and unloading, through real
 // modules built next to this test (see CMakeLists.txt for what each one does).
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "bylabel.h"
 #include "itest.h"
 #include "kplinterface/kplinterface.h"
+#include "module_probe.h"
 
 namespace {
 
@@ -22,17 +21,11 @@ namespace fs = std::filesystem;
 constexpr std::int32_t c_untouchedCode = 1234;
 constexpr const char16_t* c_untouchedText = u"untouched";
 
-fs::path moduleDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+using kpltest::moduleFile;
 
-// Whether the module file in the test's folder is loaded in the process now.
-bool isLoaded(const char* file) {
-  void* module = dlopen((moduleDir() / file).c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (module == nullptr) {
-    return false;
-  }
-  dlclose(module);
-  return true;
-}
+// Whether the module file of that name (without the platform's ending) in the
+// test's folder is loaded in the process now.
+bool isLoaded(const char* name) { return kpltest::isLoadedFile(kpltest::programDir() / moduleFile(name)); }
 
 std::u16string lastText() { return kplIGetLastErrorStr(); }
 
@@ -95,7 +88,7 @@ TEST_P(CreateArguments, AreCheckedBeforeLoading) {
     EXPECT_EQ(u"file not found", lastText());
     EXPECT_EQ(nullptr, out);
   }
-  EXPECT_FALSE(isLoaded("kpltest_good-1.so"));
+  EXPECT_FALSE(isLoaded("kpltest_good-1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,17 +141,17 @@ TEST_P(CreateResults, ReportEachOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreateResults,
-    ::testing::Values(CreateCase{"created", u"kpltest_good", u"ITest", 1, 0, nullptr, "kpltest_good-1.so"},
+    ::testing::Values(CreateCase{"created", u"kpltest_good", u"ITest", 1, 0, nullptr, "kpltest_good-1"},
                       CreateCase{"createdAsBase", u"kpltest_good", u"IClass", 1, 0, nullptr,
-                                 "kpltest_good-1.so"},
+                                 "kpltest_good-1"},
                       CreateCase{"unknownInterface", u"kpltest_good", u"INone", 0, KPLI_ERROR_NO_INSTANCE,
-                                 u"can not create instance", "kpltest_good-1.so"},
+                                 u"can not create instance", "kpltest_good-1"},
                       CreateCase{"moduleRefuses", u"kpltest_refuse", u"ITest", 0, KPLI_ERROR_NO_INSTANCE,
-                                 u"can not create instance", "kpltest_refuse-1.so"},
+                                 u"can not create instance", "kpltest_refuse-1"},
                       CreateCase{"moduleThrows", u"kpltest_throw", u"ITest", 0, KPLI_ERROR_NO_INSTANCE,
-                                 u"can not create instance", "kpltest_throw-1.so"},
+                                 u"can not create instance", "kpltest_throw-1"},
                       CreateCase{"noClassObject", u"kpltest_noentry", u"ITest", 0, KPLI_ERROR_NO_FUNCTION,
-                                 u"no interface function in module", "kpltest_noentry-1.so"},
+                                 u"no interface function in module", "kpltest_noentry-1"},
                       CreateCase{"unresolvedSymbol", u"kpltest_unresolved", u"ITest", 0,
                                  KPLI_ERROR_FILE_NOT_FOUND, u"file not found", nullptr},
                       CreateCase{"noSuchModule", u"kpltest_missing", u"ITest", 0, KPLI_ERROR_FILE_NOT_FOUND,
@@ -168,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModuleTable, UnresolvedSymbolLeavesNoModuleLoaded) {
   void* out = nullptr;
   EXPECT_EQ(0, kplICreateInstance(u"kpltest_unresolved", u"1", 0, u"ITest", &out));
-  EXPECT_FALSE(isLoaded("kpltest_unresolved-1.so"));
+  EXPECT_FALSE(isLoaded("kpltest_unresolved-1"));
 }
 
 struct FileCase {
@@ -216,7 +209,7 @@ TEST_F(ModuleTable, SameRequestReusesTheLoadedModule) {
   expectCreates(u"kpltest_good", u"1", 0, "1");
   expectCreates(u"kpltest_good", u"1", 0, "1");
   EXPECT_EQ(1, kplITryUnLoad(u"kpltest_good", u"1", 0));
-  EXPECT_FALSE(isLoaded("kpltest_good-1.so")) << "the second request must not have loaded again";
+  EXPECT_FALSE(isLoaded("kpltest_good-1")) << "the second request must not have loaded again";
 }
 
 TEST_F(ModuleTable, OtherVersionOrFlagIsAnEntryWithItsOwnLoad) {
@@ -224,36 +217,36 @@ TEST_F(ModuleTable, OtherVersionOrFlagIsAnEntryWithItsOwnLoad) {
     const char16_t* version;
     std::int32_t flag;
   };
-  const Key keys[] = {{u"1", 0}, {u"1", 2}, {u"1.9", 0}};  // all three load kpltest_good-1.so
+  const Key keys[] = {{u"1", 0}, {u"1", 2}, {u"1.9", 0}};  // all three load kpltest_good-1
   for (const Key& key : keys) {
     expectCreates(u"kpltest_good", key.version, key.flag, "1");
   }
   for (const Key& key : keys) {
-    EXPECT_TRUE(isLoaded("kpltest_good-1.so"));
+    EXPECT_TRUE(isLoaded("kpltest_good-1"));
     EXPECT_EQ(1, kplITryUnLoad(u"kpltest_good", key.version, key.flag));
   }
-  EXPECT_FALSE(isLoaded("kpltest_good-1.so"));
+  EXPECT_FALSE(isLoaded("kpltest_good-1"));
 }
 
 TEST_F(ModuleTable, MissingVersionFindsTheEntryOfTheEmptyVersion) {
   expectCreates(u"kpltest_good", nullptr, 0, "none");
   expectCreates(u"kpltest_good", u"", 0, "none");
   EXPECT_EQ(1, kplITryUnLoad(u"kpltest_good", u"", 0));
-  EXPECT_FALSE(isLoaded("kpltest_good.so"));
+  EXPECT_FALSE(isLoaded("kpltest_good"));
 }
 
 TEST_F(ModuleTable, ModuleOnlyInTheCurrentDirectoryIsNotLoaded) {
-  char pattern[] = "/tmp/kpltest_cwd_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(pattern));
-  const fs::path dir(pattern);
-  fs::copy_file(moduleDir() / "kpltest_good-1.so", dir / "kpltest_cwd-1.so");
+  std::random_device random;
+  const fs::path dir = fs::temp_directory_path() / ("kpltest_cwd_" + std::to_string(random()));
+  ASSERT_TRUE(fs::create_directory(dir));
+  fs::copy_file(kpltest::programDir() / moduleFile("kpltest_good-1"), dir / moduleFile("kpltest_cwd-1"));
   const fs::path before = fs::current_path();
   fs::current_path(dir);
   void* out = nullptr;
   EXPECT_EQ(0, kplICreateInstance(u"kpltest_cwd", u"1", 0, u"ITest", &out));
   fs::current_path(before);
   expectError(KPLI_ERROR_FILE_NOT_FOUND, u"file not found");
-  EXPECT_FALSE(isLoaded((dir / "kpltest_cwd-1.so").c_str()));
+  EXPECT_FALSE(kpltest::isLoadedFile(dir / moduleFile("kpltest_cwd-1")));
   fs::remove_all(dir);
 }
 
@@ -317,13 +310,13 @@ TEST_P(RefusedUnload, KeepsTheModuleListedAndLoaded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedUnload,
-    ::testing::Values(RefusedUnloadCase{"noCanUnLoad", u"kpltest_noentry", "kpltest_noentry-1.so",
+    ::testing::Values(RefusedUnloadCase{"noCanUnLoad", u"kpltest_noentry", "kpltest_noentry-1",
                                         KPLI_ERROR_NO_FUNCTION, u"no interface function in module"},
-                      RefusedUnloadCase{"noCanUnLoadButClassObject", u"kpltest_refuse", "kpltest_refuse-1.so",
+                      RefusedUnloadCase{"noCanUnLoadButClassObject", u"kpltest_refuse", "kpltest_refuse-1",
                                         KPLI_ERROR_NO_FUNCTION, u"no interface function in module"},
-                      RefusedUnloadCase{"canUnLoadThrows", u"kpltest_throw", "kpltest_throw-1.so",
+                      RefusedUnloadCase{"canUnLoadThrows", u"kpltest_throw", "kpltest_throw-1",
                                         KPLI_ERROR_HAS_REFERENCE, u"module already has reference"},
-                      RefusedUnloadCase{"stillReferenced", u"kpltest_busy", "kpltest_busy-1.so",
+                      RefusedUnloadCase{"stillReferenced", u"kpltest_busy", "kpltest_busy-1",
                                         KPLI_ERROR_HAS_REFERENCE, u"module already has reference"}),
     kpltest::ByLabel());
 
@@ -331,10 +324,10 @@ TEST_F(ModuleTable, AgreeingModuleIsUnloadedAndForgotten) {
   expectCreates(u"kpltest_good", u"1", 0, "1");
   EXPECT_EQ(1, kplITryUnLoad(u"kpltest_good", u"1", 0));
   expectUntouched();
-  EXPECT_FALSE(isLoaded("kpltest_good-1.so"));
+  EXPECT_FALSE(isLoaded("kpltest_good-1"));
   // Forgotten: the next request loads the module afresh.
   expectCreates(u"kpltest_good", u"1", 0, "1");
-  EXPECT_TRUE(isLoaded("kpltest_good-1.so"));
+  EXPECT_TRUE(isLoaded("kpltest_good-1"));
 }
 
 TEST_F(ModuleTable, UnloadingEveryModuleRemovesExactlyThoseThatAgree) {
@@ -349,10 +342,10 @@ TEST_F(ModuleTable, UnloadingEveryModuleRemovesExactlyThoseThatAgree) {
   EXPECT_EQ(1, kplITryUnLoad(nullptr, nullptr, 0));
   // The last entry refused last.
   expectError(KPLI_ERROR_HAS_REFERENCE, u"module already has reference");
-  EXPECT_FALSE(isLoaded("kpltest_good-1.so"));
-  EXPECT_TRUE(isLoaded("kpltest_noentry-1.so"));
-  EXPECT_TRUE(isLoaded("kpltest_throw-1.so"));
-  EXPECT_TRUE(isLoaded("kpltest_busy-1.so"));
+  EXPECT_FALSE(isLoaded("kpltest_good-1"));
+  EXPECT_TRUE(isLoaded("kpltest_noentry-1"));
+  EXPECT_TRUE(isLoaded("kpltest_throw-1"));
+  EXPECT_TRUE(isLoaded("kpltest_busy-1"));
 
   kplISetLastError(c_untouchedCode, c_untouchedText);
   EXPECT_EQ(1, kplITryUnLoad(u"kpltest_good", u"1", c_flag)) << "no longer listed";

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include "support/environment.h"
 
 int main(int argc, char** argv) {
-  setenv("LANG", "C.UTF-8", 1);
-  setenv("TZ", "UTC", 1);
-  tzset();
+  kpl::test::setVariable("LANG", "C.UTF-8");
+  kpl::test::setVariable("TZ", "UTC");
+  kpl::test::readTimeZone();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

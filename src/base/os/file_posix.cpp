@@ -11,9 +11,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "descriptor.h"
 #include "file_os.h"
+#include "temporary_name.h"
 
 namespace kpl::os {
 
@@ -33,30 +35,7 @@ void syncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-const char c_temporaryMark[] = ".tmp";
-
-// A save that has run this long has died; no live one takes more than seconds.
-constexpr std::time_t c_staleAfterSeconds = 10 * 60;
-
-bool isDigits(const std::string& text) {
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-// The process id in a temporary's name "<name>.tmp<pid>-<n>", or 0 when the
-// entry is not one of ours: for that name, or for any name when name is empty.
-pid_t temporaryOwner(const std::string& entry, const std::string& name) {
-  const std::size_t mark = entry.rfind(c_temporaryMark);
-  if (mark == std::string::npos || mark == 0) return 0;
-  if (!name.empty() && entry.compare(0, mark, name) != 0) return 0;
-  const std::string rest = entry.substr(mark + sizeof c_temporaryMark - 1);
-  const std::size_t dash = rest.find('-');
-  if (dash == std::string::npos || !isDigits(rest.substr(0, dash)) || !isDigits(rest.substr(dash + 1)))
-    return 0;
-  if (dash > 9) return 0;  // more digits than any process id has, and than stol takes
-  return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
-}
-
-bool isDeadProcess(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+bool isDeadProcess(std::uint64_t pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 // Removes from folder what saves that died midway left behind: our own
 // regular files of our own name pattern (for name, or any when empty), from
@@ -68,8 +47,8 @@ void removeTemporaries(const std::string& folderPath, const std::string& name, s
   const int folderFd = ::dirfd(folder);
   const std::time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(folder)) {
-    const pid_t owner = temporaryOwner(entry->d_name, name);
-    if (owner <= 0) continue;
+    const std::uint64_t owner = temporaryOwner(entry->d_name, name);
+    if (owner == 0 || owner > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) continue;
     struct stat info {};
     if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
@@ -83,7 +62,7 @@ void removeTemporaries(const std::string& folderPath, const std::string& name, s
 int createTemporary(const std::string& target, mode_t mode, std::string& temporary) {
   static std::atomic<unsigned> s_counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = target + c_temporaryMark + std::to_string(::getpid()) + "-" + std::to_string(s_counter++);
+    temporary = temporaryName(target, static_cast<std::uint64_t>(::getpid()), s_counter++);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -163,7 +142,7 @@ bool replaceFile(const std::string& path, const void* data, std::size_t size) {
   const mode_t mode = exists ? (old.st_mode & 07777) : 0666;
   const std::size_t slash = target.rfind('/');
   removeTemporaries(folderOf(target), slash == std::string::npos ? target : target.substr(slash + 1),
-                    c_staleAfterSeconds);
+                    c_staleSaveSeconds);
   std::string temporary;
   const int fd = createTemporary(target, mode, temporary);
   if (fd < 0) return false;

@@ -1,3 +1,5 @@
+// The C library's POSIX-style write, which Windows' C library offers as well.
+
 #include <unistd.h>
 
 #include <cerrno>

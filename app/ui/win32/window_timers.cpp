@@ -1,0 +1,57 @@
+#include "window_timers.h"
+
+namespace ui::win32 {
+
+TimerPhase::Delivery::Delivery(TimerPhase& phase, uintc periodMs, TimerClock::time_point due)
+    : m_phase(phase), m_outer(!phase.m_delivering) {
+  if (!m_outer) return;
+  m_phase.m_delivering = true;
+  m_phase.m_periodMs = periodMs;
+  m_phase.m_due = due;
+}
+
+TimerPhase::Delivery::~Delivery() {
+  if (m_outer) m_phase.m_delivering = false;
+}
+
+TimerClock::time_point TimerPhase::firstDue(uintc periodMs, TimerClock::time_point now) const {
+  const std::chrono::milliseconds period(periodMs);
+  if (!m_delivering || m_periodMs != periodMs) return now + period;
+  // A millisecond after the other's next tick still to come, so that the older window keeps ticking first.
+  TimerClock::time_point due = m_due + period + std::chrono::milliseconds(1);
+  while (due <= now) due += period;
+  return due;
+}
+
+void WindowTimers::start(HWND window, int id, uintc periodMs) {
+  const TimerClock::time_point now = TimerClock::now();
+  const TimerClock::time_point due = m_phase.firstDue(periodMs, now);
+  m_timers[id] = Timer{periodMs, due};
+  schedule(window, id, due, now);
+}
+
+void WindowTimers::stop(HWND window, int id) {
+  if (m_timers.erase(id) != 0) KillTimer(window, static_cast<UINT_PTR>(id));
+}
+
+bool WindowTimers::tick(HWND window, int id, Tick& delivered) {
+  const auto it = m_timers.find(id);
+  if (it == m_timers.end()) return false;
+  Timer& timer = it->second;
+  delivered = Tick{timer.periodMs, timer.due};
+  const TimerClock::time_point now = TimerClock::now();
+  const std::chrono::milliseconds period(timer.periodMs);
+  // Ticks missed while the thread was busy are dropped, as SetTimer does; the phase stays.
+  do {
+    timer.due += period;
+  } while (timer.due <= now);
+  schedule(window, id, timer.due, now);
+  return true;
+}
+
+void WindowTimers::schedule(HWND window, int id, TimerClock::time_point due, TimerClock::time_point now) {
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+  SetTimer(window, static_cast<UINT_PTR>(id), static_cast<UINT>(wait > 0 ? wait : 1), nullptr);
+}
+
+}  // namespace ui::win32
