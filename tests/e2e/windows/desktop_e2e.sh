@@ -186,8 +186,11 @@ exited_with_zero() {
   lab_wait 10 program_gone || return 1
   wait "$QR_PID"
   rc=$?
-  [ "$rc" -eq 0 ] || echo "  exit code $rc" >&2
-  [ "$rc" -eq 0 ]
+  [ "$rc" -eq 0 ] && return 0
+  # The next run's output takes the log's place.
+  echo "  exit code $rc; the program's last output:" >&2
+  tail -5 "$LAB_DIR/quillrest.log" | sed 's/^/    /' >&2
+  return 1
 }
 
 settings_file_is() {  # settings_file_is WORK_SECONDS RELAX_SECONDS
