@@ -76,7 +76,7 @@ WIN32_HEADERS = re.compile(
     r"(windows|windowsx|winuser|winbase|wingdi|winnls|winreg|shellapi|shlobj|shlwapi|shobjidl|knownfolders"
     r"|objbase|mmsystem|digitalv|commctrl|dwmapi|uxtheme|powrprof|wtsapi32|tlhelp32|psapi)\.h$", re.I)
 WIN32_FOLDERS = OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/", "app/platform/windows/",
-                              "tests/base/", "tests/interface/", "tests/sound/", "tests/win32ui/", "tests/win32/",
+                              "tests/support/", "tests/base/", "tests/interface/", "tests/sound/", "tests/win32ui/", "tests/win32/",
                               "tests/e2e/windows/"]
 # Toolkit and platform headers -> the folders that may include them.
 SYSTEM_HEADERS = [

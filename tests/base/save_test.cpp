@@ -13,6 +13,7 @@
 #include "file_test_support.h"
 #include "kpl/profilefile_kpl.h"
 #include "save_test_support.h"
+#include "support/process_ids.h"
 
 namespace {
 
@@ -56,10 +57,10 @@ std::ostream& operator<<(std::ostream& out, Cleaner cleaner) {
 // name that are long old; the clean-up at start takes every name but not by
 // age, as another copy of the program may be saving.
 TEST(SaveAtomic, LeftoversOfDeadSavesAreRemoved) {
-  const std::uint64_t deadId = kpl_test::deadProcessId();
+  const std::uint64_t deadId = kpl::test::deadProcessId();
   ASSERT_NE(deadId, 0u) << "no child process could be started";
   const std::string dead = std::to_string(deadId);
-  const std::string self = std::to_string(kpl_test::ownProcessId());
+  const std::string self = std::to_string(kpl::test::ownProcessId());
   enum Kind { file, folderEntry, link };
   const struct {
     std::string name;

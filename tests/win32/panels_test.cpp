@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "child_program.h"
 #include "desktop_fixture.h"
 
 namespace win32test {
@@ -94,6 +95,27 @@ TEST_F(PanelsTest, TheServicesGoingPutTheTaskbarsBack) {
     ASSERT_TRUE(pumpUntil([&] { return !isShown(main.handle()); }));
   }
   EXPECT_TRUE(pumpUntil([&] { return isShown(main.handle()); }));
+}
+
+TEST_F(PanelsTest, TaskbarsThatAKilledInstanceHidComeBackAtTheNextStart) {
+  const WindowThread main({u"", u"Shell_TrayWnd", true, {}});
+  // Hidden by someone else, who stays: not this program's to show.
+  const WindowThread hiddenByTheUser({u"", u"Shell_SecondaryTrayWnd", false, {}});
+  ChildProgram hider(L"test_win32_panel_hider.exe", L"", true);
+  ASSERT_TRUE(hider.started());
+  ASSERT_EQ(hider.readLine(), "hidden");
+  ASSERT_TRUE(pumpUntil([&] { return !isShown(main.handle()); }));
+
+  // While the instance that hid it lives, a second start leaves it hidden.
+  {
+    const platform::win32::Win32Desktop second;
+    pumpPending();
+    EXPECT_FALSE(isShown(main.handle()));
+  }
+  hider.kill();
+  const platform::win32::Win32Desktop next;
+  EXPECT_TRUE(pumpUntil([&] { return isShown(main.handle()); }));
+  EXPECT_FALSE(isShown(hiddenByTheUser.handle()));
 }
 
 }  // namespace

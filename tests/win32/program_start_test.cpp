@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "child_program.h"
+
 namespace win32test {
 namespace {
 
@@ -18,60 +20,13 @@ struct ChildOutput {
   std::string err;
 };
 
-std::wstring childPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  return path.substr(0, path.find_last_of(L'\\') + 1) + L"test_win32_program_start.exe";
-}
-
-std::string readAll(HANDLE pipe) {
-  std::string text;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-  // Text-mode output ends its lines in CR LF.
-  std::string lines;
-  for (char c : text) {
-    if (c != '\r') lines += c;
-  }
-  return lines;
-}
-
-// Runs the child with `arguments` after its name on the command line; without
-// `withStderr` it has no standard error at all.
 ChildOutput runChild(const std::wstring& arguments, bool withStderr) {
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE outRead = nullptr;
-  HANDLE outWrite = nullptr;
-  HANDLE errRead = nullptr;
-  HANDLE errWrite = nullptr;
-  CreatePipe(&outRead, &outWrite, &inherit, 0);
-  CreatePipe(&errRead, &errWrite, &inherit, 0);
-  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = outWrite;
-  startup.hStdError = withStderr ? errWrite : nullptr;
-  std::wstring commandLine = L"\"" + childPath() + L"\" " + arguments;
-  PROCESS_INFORMATION process{};
+  ChildProgram child(L"test_win32_program_start.exe", arguments, withStderr);
+  EXPECT_TRUE(child.started()) << "error " << GetLastError();
   ChildOutput output;
-  const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                      nullptr, nullptr, &startup, &process);
-  CloseHandle(outWrite);
-  CloseHandle(errWrite);
-  EXPECT_TRUE(started) << "error " << GetLastError();
-  if (started) {
-    output.out = readAll(outRead);
-    output.err = readAll(errRead);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    GetExitCodeProcess(process.hProcess, &output.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  CloseHandle(outRead);
-  CloseHandle(errRead);
+  output.out = child.readOut();
+  output.err = child.readErr();
+  output.exitCode = child.wait();
   return output;
 }
 

@@ -107,6 +107,41 @@ std::unique_ptr<ui::win32::GdiBitmap> grabScreen() {
   return std::unique_ptr<ui::win32::GdiBitmap>(dynamic_cast<ui::win32::GdiBitmap*>(grabbed.release()));
 }
 
+// Counts its erase and paint calls.
+class PaintCounter : public ui::Dialog {
+ public:
+  PaintCounter() : Dialog(resources::lockScreenTemplate()) {}
+  int erased = 0;
+  int painted = 0;
+
+ protected:
+  bool onEraseBackground(ui::Painter& painter) override {
+    ++erased;
+    painter.fillRect(painter.clientRect(), ui::c_black);
+    return true;
+  }
+  void onPaint(ui::Painter&) override { ++painted; }
+};
+
+TEST(Win32Paint, InvalidateAsksForThePaintAndUpdateDrawsItNow) {
+  PaintCounter dlg;
+  showAt(dlg, c_area);
+  EXPECT_EQ(dlg.erased, 1) << "the first paint erases";
+  EXPECT_EQ(dlg.painted, 1);
+  const struct {
+    bool erase;
+    int erased, painted;
+  } cases[] = {{true, 2, 2}, {false, 2, 3}, {true, 3, 4}};
+  for (const auto& c : cases) {
+    dlg.invalidate(c.erase);
+    dlg.updateWindow();  // at once, without the loop
+    EXPECT_EQ(dlg.erased, c.erased) << c.erase;
+    EXPECT_EQ(dlg.painted, c.painted) << c.erase;
+  }
+  dlg.updateWindow();
+  EXPECT_EQ(dlg.painted, 4) << "nothing invalid, nothing drawn";
+}
+
 TEST(Win32Paint, TheGrabIsThePrimaryScreen) {
   const std::unique_ptr<ui::win32::GdiBitmap> screen = grabScreen();
   ASSERT_NE(screen, nullptr);

@@ -63,9 +63,9 @@ TEST(Win32Timers, ATimerStartedFromAnotherWindowsTickKeepsStepWithIt) {
   TickCounter lock(resources::lockScreenTemplate());
   ASSERT_TRUE(main.create());
   main.onTick = [&](int) {
-    // Started 400 ms into the main window's period: a plain SetTimer would tick 400 ms after it.
+    // Started 200 ms into the main window's period: a plain SetTimer would tick 200 ms after it.
     if (main.ticks[0].size() == 1) {
-      Sleep(400);
+      Sleep(200);
       lock.create();
       lock.setTimer(0, 1000);
     }

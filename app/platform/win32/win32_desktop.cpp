@@ -28,7 +28,10 @@ Win32Desktop::Win32Desktop()
         return handleMessage(message, wParam, lParam);
       }),
       m_hotkeys(m_window.handle()),
-      m_fullScreen(m_window.handle(), c_msgAppBarNews) {}
+      m_fullScreen(m_window.handle(), c_msgAppBarNews) {
+  // An instance that died during a rest left the taskbars hidden and perhaps the displays off.
+  if (m_taskbars.recoverAbandoned()) setDisplaysOn(true);
+}
 
 Win32Desktop::~Win32Desktop() = default;
 

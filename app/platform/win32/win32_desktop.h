@@ -22,7 +22,9 @@ class Win32Desktop final : public ui::DesktopServices {
   // The message the shell sends its appbar news to window() with.
   static constexpr UINT c_msgAppBarNews = WM_APP + 0x7f1;
 
-  // On the thread that runs the user interface's message loop.
+  // On the thread that runs the user interface's message loop. Puts back the
+  // taskbars that an instance which died during a rest left hidden, and
+  // switches the displays on again.
   Win32Desktop();
   ~Win32Desktop() override;
 

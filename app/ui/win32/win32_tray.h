@@ -6,6 +6,8 @@
 // icon, which comes without a click.
 
 #include <windows.h>
+// After windows.h, which leaves the shell out when lean.
+#include <shellapi.h>
 
 #include <vector>
 

@@ -17,9 +17,10 @@ TimerPhase::Delivery::~Delivery() {
 TimerClock::time_point TimerPhase::firstDue(uintc periodMs, TimerClock::time_point now) const {
   const std::chrono::milliseconds period(periodMs);
   if (!m_delivering || m_periodMs != periodMs) return now + period;
-  // A millisecond after the other's next tick, so that the older window keeps ticking first.
-  const TimerClock::time_point due = m_due + period + std::chrono::milliseconds(1);
-  return due > now && due <= now + period ? due : now + period;
+  // A millisecond after the other's next tick still to come, so that the older window keeps ticking first.
+  TimerClock::time_point due = m_due + period + std::chrono::milliseconds(1);
+  while (due <= now) due += period;
+  return due;
 }
 
 void WindowTimers::start(HWND window, int id, uintc periodMs) {

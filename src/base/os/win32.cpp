@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <ctime>
 #include <cwchar>
 #include <vector>
@@ -42,8 +43,15 @@ bool isDirectory(const std::string& path) {
 
 // The user's folders under the application-data folder already allow no one
 // else; a new one inherits that, so ownerOnly needs nothing further here.
+// errno says why it failed, as mkdir's does: callers report it.
 bool makeDirectory(const std::string& path, bool /*ownerOnly*/) {
-  return !path.empty() && ::CreateDirectoryW(toWide(path).c_str(), nullptr) != 0;
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  if (::CreateDirectoryW(toWide(path).c_str(), nullptr) != 0) return true;
+  errno = errnoOf(::GetLastError());
+  return false;
 }
 
 std::string environment(const char* name) {
