@@ -29,10 +29,15 @@ LAYER_OF_FOLDER = {
     "app/platform/wayland/": "wayland",
     "app/platform/gnome/": "gnome",
     "app/platform/win32/": "win32",
+    "app/platform/windows/": "windows",
     "app/platform/include/": "platform",
     "app/platform/linux/": "linux",
     "app/platform/journal/": "journal",
+    "app/platform/log_level/": "log_level",
     "app/main.cpp": "main",
+    "app/program.cpp": "main",
+    "app/program.h": "main",
+    "app/platform/windows/windows_main.cpp": "main",
     "tests/": "tests",
     "bench/": "tests",
     "fuzz/": "tests",
@@ -54,15 +59,25 @@ MAY_INCLUDE = {
     "win32": {"base", "ui"},
     "platform": {"base", "ui"},
     "linux": {"base", "ui", "qt", "x11", "wayland", "gnome", "platform"},
-    "journal": {"base"},
-    "main": {"base", "interface", "sound", "ui", "resources", "core", "platform", "journal"},
+    "journal": {"base", "log_level"},
+    "windows": {"base", "ui", "win32-ui", "win32", "platform", "log_level"},
+    "log_level": {"base"},
+    "main": {"base", "interface", "sound", "ui", "resources", "core", "platform", "journal", "windows"},
 }
 
 # Where a quoted include is looked for, after the including file's own folder.
 INCLUDE_ROOTS = ["include", "sound/src", "app/ui/include", "app/resources/include", "app/platform/include",
-                 "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal", "tests"]
+                 "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal",
+                 "app/ui/win32", "app/platform/win32", "app/platform/windows", "app/platform/log_level", "app", "tests"]
 
 OS_FOLDERS = ["src/base/os/", "src/interface/os/", "app/core/os/"]
+# The Win32 API's headers, and the back-end folders (with their tests) that may use them.
+WIN32_HEADERS = re.compile(
+    r"(windows|windowsx|winuser|winbase|wingdi|winnls|winreg|shellapi|shlobj|shlwapi|shobjidl|knownfolders"
+    r"|objbase|mmsystem|digitalv|commctrl|dwmapi|uxtheme|powrprof|wtsapi32|tlhelp32|psapi)\.h$", re.I)
+WIN32_FOLDERS = OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/", "app/platform/windows/",
+                              "tests/support/", "tests/base/", "tests/interface/", "tests/sound/", "tests/win32ui/", "tests/win32/",
+                              "tests/e2e/windows/"]
 # Toolkit and platform headers -> the folders that may include them.
 SYSTEM_HEADERS = [
     (re.compile(r"Q"), ["app/ui/qt/", "app/platform/linux/", "tests/ui/", "tests/x11/", "tests/wayland/", "bench/"]),
@@ -72,8 +87,7 @@ SYSTEM_HEADERS = [
     (re.compile(r"pulse/"), ["app/platform/x11/", "sound/src/pulse/", "tests/sound/", "tests/x11/"]),
     (re.compile(r"sndfile\.h"), ["sound/src/pulse/", "tests/sound/"]),
     (re.compile(r"gst/"), []),  # no longer a dependency anywhere
-    (re.compile(r"windows\.h", re.I),
-     OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/", "tests/win32ui/"]),
+    (WIN32_HEADERS, WIN32_FOLDERS),
     (re.compile(r"systemd/"), OS_FOLDERS + ["app/platform/journal/", "tests/journal/"]),
 ]
 

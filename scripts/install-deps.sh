@@ -50,6 +50,9 @@ test_packages=(
   # gsettings, a native Wayland terminal, input and screenshots through the shell (Python GI, Xlib, PIL)
   gnome-shell mutter gnome-shell-extension-appindicator gjs libglib2.0-bin
   python3-xlib
+  # the Windows build: MinGW-w64 (posix threads) with windres, Wine to run its tests, and the
+  # fonts Wine draws Latin and Chinese dialog texts with
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine fonts-wqy-microhei fonts-wine
 )
 
 packages=("${run_packages[@]}")

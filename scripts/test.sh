@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layers' includes, installs what is missing, then builds and tests
-# every preset.
-# Usage: scripts/test.sh [PRESET...]   (default: default asan debug tsan)
+# every preset: the Linux ones, then the Windows cross build with its tests
+# under Wine.
+# Usage: scripts/test.sh [PRESET...]   (default: default asan debug tsan windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ bash scripts/check-layers.sh
 bash scripts/install-deps.sh
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(default asan debug tsan)
+[ ${#presets[@]} -gt 0 ] || presets=(default asan debug tsan windows)
 jobs=$(nproc)
 
 for preset in "${presets[@]}"; do

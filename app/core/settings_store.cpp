@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr const kpl::wchar* c_portableFolder = u"profile/";
-constexpr const kpl::wchar* c_appDataFolder = u"korrimand.Quillrest/";
+constexpr const kpl::wchar* c_portableFolder = u"profile";
+constexpr const kpl::wchar* c_appDataFolder = u"korrimand.Quillrest";
 constexpr const kpl::wchar* c_settingsFile = u"Quillrest.xml";
 constexpr const kpl::wchar* c_dailyRecordPattern = u"%Y-%m-%d.xml";
 constexpr const kpl::wchar* c_startupTimePattern = u"%Y-%m-%d %H-%M-%S";
@@ -45,12 +45,19 @@ const kpl::String& rootSection() {
   return section;
 }
 
+// The folder name below parent, ending in the platform's separator as every folder path does.
+kpl::String subfolder(const kpl::String& parent, const kpl::wchar* name) {
+  kpl::String folder = parent + name;
+  folder += kpl::pathSeparator();
+  return folder;
+}
+
 // Empty when neither a portable folder nor the user's configuration folder exists.
 kpl::String resolveProfileDirectory(const kpl::String& moduleDirectory) {
-  const kpl::String portable = moduleDirectory + c_portableFolder;
+  const kpl::String portable = subfolder(moduleDirectory, c_portableFolder);
   if (kpl::isDirExist(portable)) return portable;
   const kpl::String appData = kpl::getAppDataDir();
-  return appData.isEmpty() ? appData : appData + c_appDataFolder;
+  return appData.isEmpty() ? appData : subfolder(appData, c_appDataFolder);
 }
 
 uintc readNumber(kpl::ProfileFile& profile, const kpl::wchar* key) {

@@ -1,16 +1,20 @@
 #pragma once
 // Folders: the running program's own file and folder, the user's
 // application-data folder, and directory tests. Paths are wide strings; the
-// file system receives their UTF-8 form. Folder results end in "/".
+// file system receives their UTF-8 form. Folder results end in the platform's
+// separator ("/", on Windows "\\").
 
 #include "kpl/string_kpl.h"
 
 namespace kpl {
 
+// The character between the components of a path: "/", on Windows "\\".
+wchar pathSeparator();
+
 // The full path of the running program file; empty when the system does not tell.
 String getModulePath();
 
-// The folder of the running program file, ending in "/".
+// The folder of the running program file, ending in the separator.
 String getModuleDir();
 
 // True when path is not empty and names an existing directory.
@@ -21,7 +25,8 @@ bool isDirExist(const String& path);
 bool createDir(const String& path);
 
 // The user's configuration folder ($XDG_CONFIG_HOME, else .config in the home
-// folder: $HOME, else the user database's), ending in "/" and created when
+// folder: $HOME, else the user database's; on Windows %APPDATA%, else the
+// roaming application-data folder), ending in the separator and created when
 // missing. Empty when none of them is an absolute path: then no folder is the
 // user's, and nothing should be written on their behalf.
 String getAppDataDir();

@@ -8,6 +8,7 @@
 // Linux).
 
 #include <chrono>
+#include <string_view>
 
 #include "kpl/types_kpl.h"
 
@@ -50,5 +51,9 @@ class SoundDevice {
   virtual uintc position(uintc id, uintc* milliseconds) = 0;
   virtual uintc length(uintc id, uintc* milliseconds) = 0;
 };
+
+// For errorText: copies text into buffer, cut to capacity elements with the
+// terminator; nothing when buffer is null or capacity 0.
+void copyErrorText(std::u16string_view text, wchar* buffer, uintc capacity);
 
 }  // namespace kpl

@@ -16,6 +16,8 @@ String fromFileSystem(const std::string& path) {
 
 }  // namespace
 
+wchar pathSeparator() { return os::pathSeparator(); }
+
 String getModulePath() { return fromFileSystem(os::executablePath()); }
 
 String getModuleDir() {

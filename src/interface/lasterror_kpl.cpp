@@ -8,6 +8,7 @@
 #include "kpl/assert_kpl.h"
 #include "kpl/string_kpl.h"
 #include "kplinterface/kplinterface.h"
+#include "os/thread_text.h"
 #include "os/threadid.h"
 
 namespace kpl {
@@ -83,9 +84,9 @@ const char16_t* KPLI_CALL kplIGetLastErrorStr() {
       [] {
         // The caller gets characters that this thread alone keeps alive: another thread
         // that empties the store cannot free them under the caller's feet.
-        thread_local kpl::String t_text;
-        t_text = kpl::g_store.text(kpl::currentThreadId());
-        return t_text.data();
+        kpl::String& text = kpl::threadText();
+        text = kpl::g_store.text(kpl::currentThreadId());
+        return text.data();
       },
       [] { return u""; });
 }

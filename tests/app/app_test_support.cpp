@@ -1,9 +1,10 @@
 #include "app_test_support.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <iterator>
+#include <random>
+
+#include "support/environment.h"
 
 namespace apptest {
 
@@ -24,7 +25,11 @@ kpl::String wide(const std::string& utf8Text) {
   return kpl::StringC::utf8ToWStr(utf8Text.c_str(), static_cast<uintc>(utf8Text.size()));
 }
 
-kpl::String folder(const std::filesystem::path& path) { return wide(path.string() + "/"); }
+std::string folderText(const std::filesystem::path& path) {
+  return path.u8string() + static_cast<char>(std::filesystem::path::preferred_separator);
+}
+
+kpl::String folder(const std::filesystem::path& path) { return wide(folderText(path)); }
 
 std::string readBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,18 +51,21 @@ void ClockFixture::TearDown() { kpl::setClock(m_previousClock); }
 
 void TempFolderFixture::SetUp() {
   ClockFixture::SetUp();
-  std::string pattern = (std::filesystem::temp_directory_path() / "quillrest-app-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  m_root = pattern;
+  std::random_device random;
+  m_root = std::filesystem::temp_directory_path() / ("quillrest-app-" + std::to_string(random()));
+  ASSERT_TRUE(std::filesystem::create_directory(m_root)) << m_root;
   m_bin = m_root / "bin";
   m_config = m_root / "config";
   std::filesystem::create_directories(m_bin);
   std::filesystem::create_directories(m_config);
   std::filesystem::create_directories(m_root / "home");
-  setenv("HOME", (m_root / "home").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
-  setenv("TZ", "UTC", 1);
-  tzset();
+  // The configuration folder is below the test's folder: XDG_CONFIG_HOME on
+  // POSIX, APPDATA on Windows.
+  kpl::test::setVariable("HOME", (m_root / "home").u8string().c_str());
+  kpl::test::setVariable("XDG_CONFIG_HOME", m_config.u8string().c_str());
+  kpl::test::setVariable("APPDATA", m_config.u8string().c_str());
+  kpl::test::setVariable("TZ", "UTC");
+  kpl::test::readTimeZone();
   g_uptime = 3600;
   m_previousUptime = setUptimeSource(&fakeUptime);
 }

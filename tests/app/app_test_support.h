@@ -25,6 +25,8 @@ std::string utf8(const kpl::String& text);
 kpl::String wide(const std::string& utf8Text);
 // A folder path as the program's folder strings are: wide, ending in "/".
 kpl::String folder(const std::filesystem::path& path);
+// The same as UTF-8 text, as the program's folder paths read: ending in the separator.
+std::string folderText(const std::filesystem::path& path);
 
 std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);

@@ -13,6 +13,7 @@
 
 #include "main_window_fixture.h"
 #include "resources/settings_about_resources.h"
+#include "support/environment.h"
 
 namespace {
 
@@ -228,7 +229,8 @@ TEST_F(SettingsDialogTest, AFileThatCannotBeWrittenIsReportedOnceAndTheValuesSti
   // A folder name that looks like the message's own placeholders is shown as it is.
   m_config = m_root / "配置 %2 %1";
   fs::create_directories(m_config);
-  setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+  kpl::test::setVariable("XDG_CONFIG_HOME", m_config.u8string().c_str());
+  kpl::test::setVariable("APPDATA", m_config.u8string().c_str());
   start({120, 600, false});
   // The settings file's place is taken by a folder: the save must fail, whoever runs the test.
   fs::remove(settingsFile());
@@ -237,7 +239,7 @@ TEST_F(SettingsDialogTest, AFileThatCannotBeWrittenIsReportedOnceAndTheValuesSti
     window.type(resources::c_idWorkMinutes, u"3");
     window.click(ui::c_idOk);
   });
-  const std::string expected = "messageBox(\"设置未能保存到文件 " + settingsFile().string() +
+  const std::string expected = "messageBox(\"设置未能保存到文件 " + settingsFile().u8string() +
                                "：\\nIs a directory\\n\\n新的设置在本次运行中仍然有效。\",\"\",0x10)=1";
   EXPECT_EQ(m_fake.count(c_window, expected), 1) << m_fake.dump();
   int boxes = 0;

@@ -1,12 +1,14 @@
 // The settings file and the daily record on disk, each test in its own
 // temporary folder with a fixed clock, uptime, home folder and TZ=UTC.
 
+#ifndef _WIN32
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,13 +21,16 @@
 
 #include "app_test_support.h"
 #include "kpltoolapp.h"
+#include "support/environment.h"
 #include "support/log_capture.h"
+#include "support/process_ids.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using apptest::c_clockStart;
 using apptest::folder;
+using apptest::folderText;
 using apptest::g_now;
 using apptest::g_uptime;
 using apptest::readBytes;
@@ -63,7 +68,7 @@ class SettingsStore : public apptest::TempFolderFixture {
     load();
     return m_app;
   }
-  std::string binPath(const std::string& relative) const { return (m_bin / relative).string(); }
+  std::string binPath(const std::string& relative) const { return (m_bin / relative).u8string(); }
 
   CkplToolApp m_app;
 };
@@ -71,7 +76,7 @@ class SettingsStore : public apptest::TempFolderFixture {
 TEST_F(SettingsStore, NoFilesGivesTheDefaultsAndWritesTodaysRecord) {
   const kpl_test::LogCapture log;
   load();
-  const std::string profile = appDataProfile().string() + "/";
+  const std::string profile = folderText(appDataProfile());
   EXPECT_EQ(log.lines(), (std::vector<std::string>{
                              "info: profile folder " + profile,
                              "info: no settings file " + profile + "Quillrest.xml yet: the defaults apply",
@@ -84,7 +89,7 @@ TEST_F(SettingsStore, NoFilesGivesTheDefaultsAndWritesTodaysRecord) {
   EXPECT_EQ(utf8(m_app.m_relaxMusic), binPath("resource/relax.mp3"));
   EXPECT_EQ(utf8(m_app.m_relaxNoticeMusic), binPath("resource/relaxNotice.mp3"));
   EXPECT_EQ(utf8(m_app.m_relaxEndMusic), binPath("resource/relaxEnd.mp3"));
-  EXPECT_EQ(utf8(m_app.m_profileDirectory), appDataProfile().string() + "/");
+  EXPECT_EQ(utf8(m_app.m_profileDirectory), folderText(appDataProfile()));
   EXPECT_EQ(m_app.m_startupTime.timeValue(), c_clockStart - 3600);
   EXPECT_EQ(readBytes(appDataProfile() / "2013-06-06.xml"), dailyRecordBytes("2013-06-06 08-15-02"));
   EXPECT_FALSE(fs::exists(appDataProfile() / "Quillrest.xml"));
@@ -204,14 +209,14 @@ TEST_P(ProfilePlace, BothFilesGoToTheChosenFolder) {
   const fs::path bin = m_root / row.binName;
   fs::create_directories(bin);
   if (row.portableFolder) fs::create_directory(bin / "profile");
-  if (!row.xdgConfigHome) unsetenv("XDG_CONFIG_HOME");
+  if (!row.xdgConfigHome) kpl::test::setVariable("XDG_CONFIG_HOME", nullptr);
   const fs::path appData =
       row.xdgConfigHome ? m_config / "korrimand.Quillrest" : m_root / "home/.config/korrimand.Quillrest";
   const fs::path expected = row.portableFolder ? bin / "profile" : appData;
 
   CkplToolApp app;
   app.LoadSettings(folder(bin));
-  EXPECT_EQ(utf8(app.m_profileDirectory), expected.string() + "/");
+  EXPECT_EQ(utf8(app.m_profileDirectory), folderText(expected));
   app.m_workTime.setSize(600);
   app.SaveSettings();
 
@@ -224,19 +229,21 @@ TEST_P(ProfilePlace, BothFilesGoToTheChosenFolder) {
   EXPECT_EQ(app.m_workTime.size(), 600u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, ProfilePlace,
-                         ::testing::Values(PlaceRow{"ConfigHome", false, true, "bin"},
-                                           PlaceRow{"HomeDotConfig", false, false, "bin"},
-                                           PlaceRow{"NextToExecutable", true, true, "bin"},
-                                           PlaceRow{"NextToExecutableWithoutConfig", true, false, "bin"},
-                                           PlaceRow{"ChineseProgramFolder", true, true, "程序 目录"},
-                                           PlaceRow{"ChineseProgramFolderNoProfile", false, true, "程序"}),
-                         apptest::RowName());
+const PlaceRow c_placeRows[] = {PlaceRow{"ConfigHome", false, true, "bin"},
+#ifndef _WIN32  // without APPDATA Windows names the real roaming folder, not one of the test's
+                                PlaceRow{"HomeDotConfig", false, false, "bin"},
+                                PlaceRow{"NextToExecutableWithoutConfig", true, false, "bin"},
+#endif
+                                PlaceRow{"NextToExecutable", true, true, "bin"},
+                                PlaceRow{"ChineseProgramFolder", true, true, "程序 目录"},
+                                PlaceRow{"ChineseProgramFolderNoProfile", false, true, "程序"}};
+
+INSTANTIATE_TEST_SUITE_P(Places, ProfilePlace, ::testing::ValuesIn(c_placeRows), apptest::RowName());
 
 TEST_F(SettingsStore, ProfileFileNamedLikeTheFolderIsNotTakenForIt) {
   writeBytes(portableProfile(), "not a folder");
   load();
-  EXPECT_EQ(utf8(m_app.m_profileDirectory), appDataProfile().string() + "/");
+  EXPECT_EQ(utf8(m_app.m_profileDirectory), folderText(appDataProfile()));
   EXPECT_EQ(readBytes(portableProfile()), "not a folder");
 }
 
@@ -354,7 +361,7 @@ TEST_P(UnloadableSettings, GiveTheDefaultsAndStayUntouchedUntilSaved) {
   const kpl_test::LogCapture log;
   load();
   ASSERT_GE(log.lines().size(), 2u);
-  EXPECT_EQ(log.lines()[1].rfind("warning: settings file " + file.string() + " not understood (", 0), 0u)
+  EXPECT_EQ(log.lines()[1].rfind("warning: settings file " + file.u8string() + " not understood (", 0), 0u)
       << log.lines()[1];
   EXPECT_TRUE(m_app.m_homeMode);
   EXPECT_FALSE(m_app.m_relaxAtFullScreen);
@@ -386,13 +393,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A save that died midway leaves its new file; the next start removes it,
 // but not that of a save still running.
 TEST_F(SettingsStore, StartRemovesTheLeftoversOfDeadSaves) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) ::_exit(0);
-  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::uint64_t child = kpl::test::deadProcessId();
+  ASSERT_NE(child, 0u) << "no child process could be started";
   fs::create_directories(appDataProfile());
   const std::string dead = "Quillrest.xml.tmp" + std::to_string(child) + "-0";
-  const std::string running = "2013-06-06.xml.tmp" + std::to_string(::getpid()) + "-4";
+  const std::string running = "2013-06-06.xml.tmp" + std::to_string(kpl::test::ownProcessId()) + "-4";
   writeBytes(appDataProfile() / dead, "partial");
   writeBytes(appDataProfile() / running, "partial");
   load();
@@ -405,7 +410,7 @@ TEST_F(SettingsStore, SettingsFileThatIsAFolderGivesTheDefaults) {
   const kpl_test::LogCapture log;
   load();
   ASSERT_GE(log.lines().size(), 2u);
-  EXPECT_EQ(log.lines()[1], "warning: settings file " + (portableProfile() / "Quillrest.xml").string() +
+  EXPECT_EQ(log.lines()[1], "warning: settings file " + (portableProfile() / "Quillrest.xml").u8string() +
                                 " cannot be read (Is a directory): the defaults apply");
   EXPECT_TRUE(m_app.m_homeMode);
   EXPECT_EQ(m_app.m_workTime.size(), 3120u);
@@ -434,10 +439,10 @@ TEST_F(SettingsStore, FailedSaveNamesTheFileAndTheReason) {
     const kpl_test::LogCapture log;
     EXPECT_FALSE(m_app.SaveSettings(&failure)) << c.name;
     EXPECT_EQ(log.lines(),
-              std::vector<std::string>{"error: cannot save the settings to " + appDataProfile().string() +
-                                       "/Quillrest.xml: " + c.reason})
+              std::vector<std::string>{"error: cannot save the settings to " +
+                                       (appDataProfile() / "Quillrest.xml").u8string() + ": " + c.reason})
         << c.name;
-    EXPECT_EQ(utf8(failure.path), appDataProfile().string() + "/Quillrest.xml") << c.name;
+    EXPECT_EQ(utf8(failure.path), (appDataProfile() / "Quillrest.xml").u8string()) << c.name;
     EXPECT_EQ(utf8(failure.reason), c.reason) << c.name;
     if (!before.empty()) {
       EXPECT_EQ(readBytes(appDataProfile()), before) << c.name;
@@ -448,6 +453,7 @@ TEST_F(SettingsStore, FailedSaveNamesTheFileAndTheReason) {
   EXPECT_TRUE(m_app.SaveSettings()) << "and a save that can be done is one";
 }
 
+#ifndef _WIN32  // user ids and the user database are POSIX's
 // A user id that the user database does not know, with neither HOME nor
 // XDG_CONFIG_HOME: the defaults hold, and the save says why it cannot be done
 // instead of writing below "/" or into the current folder.
@@ -482,6 +488,7 @@ TEST_F(SettingsStore, WithoutAnyHomeFolderNothingIsWritten) {
   EXPECT_TRUE(fs::is_empty(work));
   EXPECT_FALSE(fs::exists("/korrimand.Quillrest"));
 }
+#endif
 
 // Today's record: a start-up time that names a real moment is taken as it
 // parses and the record stays untouched; any other text is refused, the day's
@@ -508,16 +515,16 @@ std::ostream& operator<<(std::ostream& out, const RecordRow& row) { return out <
 class TodaysRecord : public SettingsStore, public ::testing::WithParamInterface<RecordRow> {
  protected:
   void TearDown() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    kpl::test::setVariable("TZ", "UTC");
+    kpl::test::readTimeZone();
     SettingsStore::TearDown();
   }
 };
 
 TEST_P(TodaysRecord, GivesTheStartupTime) {
   const RecordRow& row = GetParam();
-  setenv("TZ", row.zone.tz, 1);
-  tzset();
+  kpl::test::setVariable("TZ", row.zone.tz);
+  kpl::test::readTimeZone();
   fs::create_directory(portableProfile());
   const fs::path file = portableProfile() / "2013-06-06.xml";
   writeBytes(file, row.bytes);

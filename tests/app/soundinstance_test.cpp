@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,10 +13,12 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "kpl/path_kpl.h"
 #include "kplsound/isound.h"
 #include "kpltoolapp.h"
 #include "restcycle.h"
 #include "soundinstance.h"
+#include "support/environment.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -170,6 +174,35 @@ TEST(RealSoundComponent, FillsTheSlotAndReleasesTheOldInstanceFirst) {
 // and company-mode beeps go on. The test runs itself in that copy.
 constexpr const char* c_soundlessVariable = "QUILLREST_TEST_WITHOUT_SOUND_COMPONENT";
 
+#ifdef _WIN32
+constexpr const char* c_runtimeFile = "kplinterface-1.dll";
+constexpr const char* c_soundFile = "kplsound-1.dll";
+#else
+constexpr const char* c_runtimeFile = "libkplinterface-1.so";
+constexpr const char* c_soundFile = "kplsound-1.so";
+#endif
+
+// The command line that runs the copy's one test with its output into log.
+std::string shellCommand(const fs::path& program, const fs::path& log) {
+  const std::string line = "\"" + program.string() +
+                           "\" --gtest_filter=SoundComponentMissing.ProgramRunsSilently > \"" + log.string() +
+                           "\" 2>&1";
+#ifdef _WIN32
+  return "\"" + line + "\"";  // cmd takes the outer quotes off, the inner ones stay
+#else
+  return line;
+#endif
+}
+
+// The program's exit code from what std::system returned; -1 when it did not exit.
+int exitCode(int status) {
+#ifdef _WIN32
+  return status;
+#else
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
 class SoundComponentMissing : public apptest::TempFolderFixture {
  protected:
   void checkInsideCopy() {
@@ -223,21 +256,19 @@ TEST_F(SoundComponentMissing, ProgramRunsSilently) {
     checkInsideCopy();
     return;
   }
-  const fs::path self = fs::read_symlink("/proc/self/exe");
+  const fs::path self = fs::u8path(utf8(kpl::getModulePath()));
   const fs::path copy = m_root / "soundless";
   fs::create_directories(copy);
   fs::copy_file(self, copy / self.filename());
-  fs::copy_file(self.parent_path() / "libkplinterface-1.so", copy / "libkplinterface-1.so");
-  ASSERT_TRUE(fs::exists(self.parent_path() / "kplsound-1.so")) << "the real component should be built";
-  ASSERT_FALSE(fs::exists(copy / "kplsound-1.so"));
+  fs::copy_file(self.parent_path() / c_runtimeFile, copy / c_runtimeFile);
+  ASSERT_TRUE(fs::exists(self.parent_path() / c_soundFile)) << "the real component should be built";
+  ASSERT_FALSE(fs::exists(copy / c_soundFile));
 
   const fs::path log = m_root / "soundless.log";
-  const std::string command = std::string(c_soundlessVariable) + "=1 '" + (copy / self.filename()).string() +
-                              "' --gtest_filter=SoundComponentMissing.ProgramRunsSilently > '" +
-                              log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << apptest::readBytes(log);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << apptest::readBytes(log);
+  kpl::test::ScopedEnv env;
+  env.set(c_soundlessVariable, "1");
+  const int status = std::system(shellCommand(copy / self.filename(), log).c_str());
+  ASSERT_EQ(exitCode(status), 0) << apptest::readBytes(log);
   EXPECT_NE(apptest::readBytes(log).find("[  PASSED  ] 1 test"), std::string::npos)
       << apptest::readBytes(log);
 }

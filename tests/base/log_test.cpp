@@ -115,6 +115,14 @@ TEST_P(LogLineFormat, ShowsLocalTimeToTheMillisecondAndTheLevel) {
   EXPECT_EQ(kpl::formatLogLine(c.instantMilliseconds, c.level, c.text), c.line);
 }
 
+// Before 1970 the milliseconds still count forwards from the second. Windows'
+// C library has no calendar before 1970, so the stamp there says so.
+#ifdef _WIN32
+constexpr const char* c_beforeEpochLine = "0000-00-00 00:00:00.999 warning: x\n";
+#else
+constexpr const char* c_beforeEpochLine = "1969-12-31 23:59:59.999 warning: x\n";
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Table, LogLineFormat,
     ::testing::Values(LineCase{"UTC", 1797872584123, LogLevel::info, "rest starts",
@@ -122,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"UTC", 0, LogLevel::error, "", "1970-01-01 00:00:00.000 error: \n"},
                       LineCase{"UTC", 1797872584005, LogLevel::debug, "%d stays",
                                "2026-12-21 17:03:04.005 debug: %d stays\n"},
-                      // Before 1970 the milliseconds still count forwards from the second.
-                      LineCase{"UTC", -1, LogLevel::warning, "x", "1969-12-31 23:59:59.999 warning: x\n"},
+                      LineCase{"UTC", -1, LogLevel::warning, "x", c_beforeEpochLine},
                       // Local time: summer time in Berlin is two hours ahead, winter time one.
                       LineCase{kpl::test::c_zoneBerlin, 1782000000999, LogLevel::info, "s",
                                "2026-06-21 02:00:00.999 info: s\n"},

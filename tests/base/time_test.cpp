@@ -1,3 +1,6 @@
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -167,17 +170,27 @@ TEST(Time, CurrentTimeComesFromTheInstalledClock) {
   EXPECT_LE(now, after);
 }
 
+#ifdef _WIN32
+// The system's interrupt-time count since start, which leaves out time asleep:
+// on a machine that has not slept since it started, the same count.
+double kernelUptime() {
+  ULONGLONG hundredNanoseconds = 0;
+  ::QueryUnbiasedInterruptTime(&hundredNanoseconds);
+  return static_cast<double>(hundredNanoseconds) / 1e7;
+}
+#else
 // The kernel's own count of seconds since start, sleep included.
-double procUptime() {
+double kernelUptime() {
   std::ifstream file("/proc/uptime");
   double seconds = 0;
   file >> seconds;
   return seconds;
 }
+#endif
 
 TEST(Uptime, AgreesWithTheKernelsCount) {
-  const double kernel = procUptime();
-  ASSERT_GT(kernel, 0.0) << "/proc/uptime cannot be read";
+  const double kernel = kernelUptime();
+  ASSERT_GT(kernel, 0.0) << "the system does not tell its uptime";
   const std::uint64_t seconds = kpl::getUptimeSeconds();
   const uintc ms = kpl::getTickCount();
   EXPECT_GE(static_cast<double>(seconds) + 1.0, kernel);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -21,18 +22,52 @@ void onNewThread(F&& work) {
   thread.join();
 }
 
-// Adds one record per new thread: reading creates the record of a thread.
-void addRecords(int count) {
-  for (int i = 0; i < count; ++i) {
-    onNewThread([] { kplIGetLastError(); });
+// Threads that stay alive until the crowd goes: the system gives live threads
+// distinct ids, while the id of an ended thread may come back at once (on
+// Windows it does), which would add no record.
+class ThreadCrowd {
+ public:
+  ThreadCrowd() : m_released(m_release.get_future().share()) {}
+  ThreadCrowd(const ThreadCrowd&) = delete;
+  ThreadCrowd& operator=(const ThreadCrowd&) = delete;
+  ~ThreadCrowd() {
+    m_release.set_value();
+    for (std::thread& thread : m_threads) {
+      thread.join();
+    }
   }
-}
 
-// Leaves the store holding exactly one record, of a thread that has ended.
-void emptyStore() {
-  addRecords(2000);
-  onNewThread([] { kplISetLastError(1, u"emptied"); });
-}
+  // Runs work on a new thread of the crowd and returns once it is done.
+  template <typename F>
+  void run(F work) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    m_threads.emplace_back([work, &done, released = m_released] {
+      work();
+      done.set_value();
+      released.wait();
+    });
+    finished.wait();
+  }
+
+  // Adds one record per new thread: reading creates the record of a thread.
+  void addRecords(int count) {
+    for (int i = 0; i < count; ++i) {
+      run([] { kplIGetLastError(); });
+    }
+  }
+
+  // Leaves the store holding exactly one record, of a thread of the crowd.
+  void emptyStore() {
+    addRecords(2000);
+    run([] { kplISetLastError(1, u"emptied"); });
+  }
+
+ private:
+  std::promise<void> m_release;
+  std::shared_future<void> m_released;
+  std::vector<std::thread> m_threads;
+};
 
 TEST(LastError, FreshThreadReadsCodeZeroAndEmptyText) {
   std::int32_t code = -1;
@@ -120,14 +155,15 @@ TEST(LastError, ThreadsSeeOnlyTheirOwnErrors) {
 }
 
 TEST(LastError, StoreIsEmptiedWhenAnErrorIsSetAt2000Records) {
-  emptyStore();
+  ThreadCrowd crowd;
+  crowd.emptyStore();
   kplISetLastError(77, u"kept");  // 2 records
-  addRecords(1997);               // 1999 records
-  onNewThread([] { kplISetLastError(1, u"below the limit"); });
+  crowd.addRecords(1997);         // 1999 records
+  crowd.run([] { kplISetLastError(1, u"below the limit"); });
   EXPECT_EQ(77, kplIGetLastError()) << "the 2000th record must not empty the store";
   EXPECT_EQ(std::u16string(u"kept"), kplIGetLastErrorStr());
 
-  onNewThread([] { kplISetLastError(2, u"at the limit"); });
+  crowd.run([] { kplISetLastError(2, u"at the limit"); });
   EXPECT_EQ(0, kplIGetLastError());
   EXPECT_EQ(std::u16string(u""), kplIGetLastErrorStr());
 }
@@ -135,7 +171,8 @@ TEST(LastError, StoreIsEmptiedWhenAnErrorIsSetAt2000Records) {
 TEST(LastError, TextHandedOutSurvivesAnotherThreadEmptyingTheStore) {
   kplISetLastError(5, u"still mine");
   const char16_t* text = kplIGetLastErrorStr();
-  emptyStore();
+  ThreadCrowd crowd;
+  crowd.emptyStore();
   // The store no longer holds the text; the characters handed out must still be there.
   EXPECT_EQ(std::u16string(u"still mine"), std::u16string(text));
   EXPECT_EQ(std::u16string(u""), kplIGetLastErrorStr());

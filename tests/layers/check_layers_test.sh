@@ -11,12 +11,13 @@ trap 'rm -rf "$tree"' EXIT
 for header in include/kpl/string_kpl.h include/kplinterface/kplinterface.h app/ui/include/ui/dialog.h \
   app/resources/include/resources/main_window_resources.h app/core/kpltoolapp.h app/ui/qt/qt_window.h \
   app/platform/x11/x11_desktop.h app/platform/wayland/overlay_surface.h app/platform/gnome/mutter_grab_settings.h \
-  app/platform/linux/qt_x11_desktop.h; do
+  app/platform/linux/qt_x11_desktop.h app/ui/win32/win32_backend.h app/platform/win32/win32_desktop.h; do
   mkdir -p "$tree/$(dirname "$header")" && touch "$tree/$header"
 done
 # A file of every layer with what it may include.
 clean() {
-  mkdir -p "$tree"/{src/base,app/ui/src,app/core,app/ui/qt,app/platform/x11,app/platform/wayland,app/platform/gnome,app/platform/linux,tests/x11}
+  mkdir -p "$tree"/{src/base/os,app/ui/src,app/core,app/ui/qt,app/platform/x11,app/platform/wayland,app/platform/gnome,app/platform/linux,tests/x11}
+  mkdir -p "$tree"/{app/ui/win32,app/platform/win32,app/platform/windows}
   printf '#include "kpl/string_kpl.h"\n#include <vector>\n' >"$tree/src/base/a.cpp"
   printf '#include "ui/dialog.h"\n' >"$tree/app/ui/src/a.cpp"
   printf '#include "kpltoolapp.h"\n#include "resources/main_window_resources.h"\n' >"$tree/app/core/a.cpp"
@@ -28,6 +29,13 @@ clean() {
   printf '#include <QObject>\n#include <xcb/xcb.h>\n#include <wayland-client.h>\n#include "qt_window.h"\n#include "x11_desktop.h"\n#include "overlay_surface.h"\n#include "mutter_grab_settings.h"\n' \
     >"$tree/app/platform/linux/a.cpp"
   printf '#include <QWidget>\n#include <X11/Xlib.h>\n#include "qt_x11_desktop.h"\n' >"$tree/tests/x11/a.cpp"
+  printf '#include <windows.h>\n#include <shlobj.h>\n#include "kpl/string_kpl.h"\n' >"$tree/src/base/os/a_win32.cpp"
+  printf '#include <windows.h>\n#include <commctrl.h>\n#include "ui/dialog.h"\n#include "win32_backend.h"\n' \
+    >"$tree/app/ui/win32/a.cpp"
+  printf '#include <windows.h>\n#include <shellapi.h>\n#include "ui/dialog.h"\n#include "win32_desktop.h"\n' \
+    >"$tree/app/platform/win32/a.cpp"
+  printf '#include <windows.h>\n#include "win32_backend.h"\n#include "win32_desktop.h"\n#include "ui/dialog.h"\n' \
+    >"$tree/app/platform/windows/a.cpp"
 }
 
 failures=0
@@ -65,6 +73,13 @@ cases=(
   'app/platform/x11/a.cpp|#include "overlay_surface.h"'
   'app/ui/qt/a.cpp|#include <wayland-client.h>'
   'app/core/a.cpp|#include <xkbcommon/xkbcommon.h>'
+  'app/core/a.cpp|#include <shellapi.h>'
+  'app/ui/src/a.cpp|#include <MMSystem.h>'
+  'app/ui/win32/a.cpp|#include "win32_desktop.h"'
+  'app/platform/win32/a.cpp|#include "win32_backend.h"'
+  'app/platform/windows/a.cpp|#include "kpltoolapp.h"'
+  'app/platform/windows/a.cpp|#include "qt_window.h"'
+  'app/ui/qt/a.cpp|#include <windows.h>'
 )
 for entry in "${cases[@]}"; do
   file=${entry%%|*}

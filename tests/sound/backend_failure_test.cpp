@@ -126,7 +126,7 @@ TEST_F(SoundBackendTest, AFrozenServerFailsAPlayWithinTheBudgetAndItNeverStartsL
   sleepFor(0.5);
   ASSERT_EQ(1, sound->stop());
   sleepFor(0.3);
-  server->freeze();
+  rig->server->freeze();
 
   kplISetLastError(0, u"");
   auto start = std::chrono::steady_clock::now();
@@ -140,7 +140,7 @@ TEST_F(SoundBackendTest, AFrozenServerFailsAPlayWithinTheBudgetAndItNeverStartsL
   EXPECT_EQ(0, sound->play(0));
   EXPECT_LT(secondsSince(start), budget + 1.0);
 
-  server->thaw();
+  rig->server->thaw();
   sleepFor(1.0);
   EXPECT_EQ(1, sound->isStopped());
   const std::vector<SoundRun> runs = heard();
@@ -158,18 +158,18 @@ TEST_F(SoundBackendTest, AServerThatWentAwayIsConnectedAnewOnTheNextPlay) {
   ASSERT_EQ(1, open(tone));
   ASSERT_EQ(1, sound->play(1));
   sleepFor(0.3);
-  recorder.reset();
-  server.reset();
+  rig->recorder.reset();
+  rig->server.reset();
   setenv("PULSE_SERVER", socket.c_str(), 1);
   EXPECT_TRUE(waitStopped(*sound, 5.0)) << "still playing without a server";
   kplISetLastError(0, u"");
   EXPECT_EQ(0, sound->play(0));
   expectLastError(kSoundNoAudioOutput);
 
-  server.reset(new PulseServer(folder));
-  ASSERT_TRUE(server->waitReady()) << server->log();
-  recorder.reset(new Recorder(folder + "/again.raw"));
-  ASSERT_TRUE(recorder->waitRecording());
+  rig->server.reset(new PulseServer(folder));
+  ASSERT_TRUE(rig->server->waitReady()) << rig->server->log();
+  rig->recorder.reset(new Recorder(folder + "/again.raw"));
+  ASSERT_TRUE(rig->recorder->waitRecording());
   ASSERT_EQ(1, open(tone)) << "last error " << kplIGetLastError();
   ASSERT_EQ(1, sound->play(0)) << "last error " << kplIGetLastError();
   ASSERT_TRUE(waitStopped(*sound, 5.0));

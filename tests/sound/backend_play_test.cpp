@@ -1,12 +1,9 @@
-// kpl::Sound over the Linux sound device, playing into a private PulseAudio
-// null sink: what is heard, for how long, and what the state queries answer
-// meanwhile.
+// The Linux sound device beyond the contract: what playing costs the process.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ostream>
-#include <string>
+#include <iterator>
 
 #include "audio_fixture.h"
 
@@ -15,150 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Format {
-  const char* name;
-  ToneFormat format;
-};
-
-void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
-
-class SoundFormatTest : public SoundBackendTest, public ::testing::WithParamInterface<Format> {};
-
-TEST_P(SoundFormatTest, PlaysOnceForTheFileLengthWithAPositionThatOnlyGrowsThenReportsStopped) {
-  ASSERT_EQ(1, open(makeTone("tone", 1.5, GetParam().format)));
-  EXPECT_EQ(1, sound->isStopped());  // open, not yet playing
-  EXPECT_EQ(0, sound->isPaused());
-  const std::uint64_t length = sound->getLength();
-  EXPECT_NEAR(1500.0, double(length), 60.0);
-  EXPECT_LE(sound->getPosition(), 20u);
-
-  ASSERT_EQ(1, sound->play(0));
-  EXPECT_EQ(0, sound->isStopped());
-  EXPECT_EQ(0, sound->isPaused());
-  std::uint64_t last = 0;
-  for (int look = 0; look < 100 && sound->isStopped() == 0; ++look) {
-    const std::uint64_t position = sound->getPosition();
-    EXPECT_GE(position, last) << "look " << look;
-    EXPECT_LE(position, length) << "look " << look;
-    last = position;
-    sleepFor(0.03);
-  }
-  ASSERT_TRUE(waitStopped(*sound, 5.0)) << "still playing long after the end";
-  EXPECT_EQ(length, sound->getPosition());
-
-  const std::vector<SoundRun> runs = heard();
-  ASSERT_EQ(1u, runs.size()) << describe(runs);
-  EXPECT_NEAR(1.5, runs[0].seconds, 0.1) << describe(runs);
-}
-
-TEST_P(SoundFormatTest, LoopPlaysOnPastTheEndWithoutAGapUntilClose) {
-  ASSERT_EQ(1, open(makeTone("tone", 1.0, GetParam().format)));
-  ASSERT_EQ(1, sound->play(1));
-  sleepFor(3.4);
-  EXPECT_EQ(0, sound->isStopped());
-  EXPECT_EQ(0, sound->isPaused());
-  EXPECT_LT(sound->getPosition(), sound->getLength());  // within the current round
-  sound->close();
-  EXPECT_EQ(1, sound->isStopped());
-  EXPECT_EQ(0u, sound->getLength());
-
-  const std::vector<SoundRun> runs = heard();
-  ASSERT_FALSE(runs.empty());
-  EXPECT_LT(longestGap(runs), 0.02) << "a gap at a loop point:" << describe(runs);
-  EXPECT_NEAR(3.4, runs.back().start + runs.back().seconds - runs.front().start, 0.25) << describe(runs);
-}
-
-INSTANTIATE_TEST_SUITE_P(Formats, SoundFormatTest,
-                         ::testing::Values(Format{"wav", ToneFormat::wav}, Format{"mp3", ToneFormat::mp3},
-                                           Format{"flac", ToneFormat::flac}, Format{"ogg", ToneFormat::ogg}),
-                         [](const ::testing::TestParamInfo<Format>& param) { return param.param.name; });
-
-TEST_F(SoundBackendTest, PauseSilencesAndResumeGoesOnWhereItStopped) {
-  ASSERT_EQ(1, open(makeTone("tone", 2.0, ToneFormat::wav)));
-  ASSERT_EQ(1, sound->play(0));
-  sleepFor(0.6);
-  ASSERT_EQ(1, sound->pause());
-  EXPECT_EQ(1, sound->isPaused());
-  EXPECT_EQ(0, sound->isStopped());
-  const std::uint64_t pausedAt = sound->getPosition();
-  EXPECT_NEAR(600.0, double(pausedAt), 150.0);
-  sleepFor(1.0);
-  EXPECT_NEAR(double(pausedAt), double(sound->getPosition()), 30.0);
-  EXPECT_EQ(1, sound->isPaused());
-
-  ASSERT_EQ(1, sound->resume());
-  EXPECT_EQ(0, sound->isPaused());
-  EXPECT_EQ(0, sound->isStopped());
-  ASSERT_TRUE(waitStopped(*sound, 5.0));
-
-  const std::vector<SoundRun> runs = heard();
-  ASSERT_EQ(2u, runs.size()) << describe(runs);
-  EXPECT_NEAR(2.0, runs[0].seconds + runs[1].seconds, 0.12) << describe(runs);
-  EXPECT_NEAR(1.0, runs[1].start - (runs[0].start + runs[0].seconds), 0.2) << describe(runs);
-}
-
-TEST_F(SoundBackendTest, PlayAfterTheEndStartsTheFileAgain) {
-  ASSERT_EQ(1, open(makeTone("tone", 0.8, ToneFormat::mp3)));
-  for (int round = 0; round < 2; ++round) {
-    ASSERT_EQ(1, sound->play(0));
-    EXPECT_EQ(0, sound->isStopped());
-    ASSERT_TRUE(waitStopped(*sound, 5.0)) << "round " << round;
-    sleepFor(0.3);
-  }
-  const std::vector<SoundRun> runs = heard();
-  ASSERT_EQ(2u, runs.size()) << describe(runs);
-  EXPECT_NEAR(0.8, runs[0].seconds, 0.1) << describe(runs);
-  EXPECT_NEAR(0.8, runs[1].seconds, 0.1) << describe(runs);
-}
-
-TEST_F(SoundBackendTest, StopSilencesALoopAndPlayGoesOnFromThere) {
-  ASSERT_EQ(1, open(makeTone("tone", 1.0, ToneFormat::wav)));
-  ASSERT_EQ(1, sound->play(1));
-  sleepFor(1.5);
-  ASSERT_EQ(1, sound->stop());
-  EXPECT_EQ(1, sound->isStopped());
-  EXPECT_EQ(0, sound->isPaused());
-  const std::uint64_t stoppedAt = sound->getPosition();
-  EXPECT_NEAR(500.0, double(stoppedAt), 150.0);  // half way through the second round
-  sleepFor(1.0);
-  EXPECT_EQ(1, sound->isStopped());
-  EXPECT_EQ(stoppedAt, sound->getPosition());
-
-  ASSERT_EQ(1, sound->play(0));  // the rest of the round, once
-  ASSERT_TRUE(waitStopped(*sound, 5.0));
-
-  const std::vector<SoundRun> runs = heard();
-  ASSERT_EQ(2u, runs.size()) << describe(runs);
-  EXPECT_NEAR(1.5, runs[0].seconds, 0.2) << describe(runs);
-  EXPECT_NEAR(1.0 - double(stoppedAt) / 1000.0, runs[1].seconds, 0.1) << describe(runs);
-}
-
-TEST_F(SoundBackendTest, ANewOpenEndsThePreviousSound) {
-  ASSERT_EQ(1, open(makeTone("long", 5.0, ToneFormat::wav)));
-  ASSERT_EQ(1, sound->play(0));
-  sleepFor(0.8);
-  ASSERT_EQ(1, open(makeTone("short", 0.5, ToneFormat::mp3)));
-  EXPECT_EQ(1, sound->isStopped());
-  ASSERT_EQ(1, sound->play(0));
-  ASSERT_TRUE(waitStopped(*sound, 5.0));
-
-  // The long tone is cut at the second open; the short one follows.
-  const std::vector<SoundRun> runs = heard();
-  ASSERT_FALSE(runs.empty());
-  double total = 0;
-  for (const SoundRun& run : runs) total += run.seconds;
-  EXPECT_LT(total, 2.0) << describe(runs);
-  EXPECT_GT(total, 1.0) << describe(runs);
-}
-
 std::size_t threadCount() {
   return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
-}
-
-std::u16string shippedSound(const char* file) {
-  const fs::path exe = fs::read_symlink("/proc/self/exe");
-  const std::string path = (exe.parent_path() / "resource" / file).string();
-  return std::u16string(path.begin(), path.end());
 }
 
 // The device's connection, decoding and streams share its one thread: neither
@@ -170,38 +25,13 @@ TEST_F(SoundBackendTest, PlayingTheShippedSoundsAddsOneThreadOnly) {
   void* out = nullptr;
   ASSERT_EQ(1, playing->queryInterface(u"ISound", &out));
   for (const char* file : {"relaxNotice.mp3", "relaxEnd.mp3", "relax.mp3"}) {
-    ASSERT_EQ(1, playing->open(shippedSound(file).c_str())) << file;
+    ASSERT_EQ(1, playing->open(rig->shippedSound(file).c_str())) << file;
     ASSERT_EQ(1, playing->play(0)) << file;
     sleepFor(0.5);
     EXPECT_EQ(before + 1, threadCount()) << file;
   }
   playing->release();
 }
-
-struct ShippedSound {
-  const char* file;
-  std::uint64_t minMs;
-  std::uint64_t maxMs;
-};
-
-void PrintTo(const ShippedSound& s, std::ostream* os) { *os << s.file; }
-
-class ShippedSoundTest : public SoundBackendTest, public ::testing::WithParamInterface<ShippedSound> {};
-
-TEST_P(ShippedSoundTest, OpensWithItsLength) {
-  ASSERT_EQ(1, sound->open(shippedSound(GetParam().file).c_str()));
-  EXPECT_GE(sound->getLength(), GetParam().minMs);
-  EXPECT_LE(sound->getLength(), GetParam().maxMs);
-}
-
-INSTANTIATE_TEST_SUITE_P(Resource, ShippedSoundTest,
-                         ::testing::Values(ShippedSound{"relax.mp3", 30000, 60000},
-                                           ShippedSound{"relaxNotice.mp3", 200, 3000},
-                                           ShippedSound{"relaxEnd.mp3", 500, 5000}),
-                         [](const ::testing::TestParamInfo<ShippedSound>& param) {
-                           const std::string file = param.param.file;
-                           return file.substr(0, file.find('.'));
-                         });
 
 }  // namespace
 }  // namespace kpl::test

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "create_sound.h"
 #include "kplinterface/iclass.h"
 #include "kplinterface/kplinterface.h"
 #include "kplsound/isound.h"
@@ -14,12 +15,6 @@
 
 namespace kpl::test {
 namespace {
-
-ISound* createSound() {
-  void* out = nullptr;
-  if (kplICreateInstance(u"kplsound", u"1", 0, u"ISound", &out) != 1) return nullptr;
-  return static_cast<ISound*>(out);
-}
 
 TEST(SoundModule, RuntimeCreatesAnISoundThatAlsoAnswersIClass) {
   ISound* sound = createSound();

@@ -31,4 +31,24 @@ double longestGap(const std::vector<SoundRun>& runs) {
   return longest;
 }
 
+std::vector<SoundRun> bridgeGaps(const std::vector<SoundRun>& runs, double gap) {
+  std::vector<SoundRun> bridged;
+  for (const SoundRun& run : runs) {
+    if (!bridged.empty() && run.start - (bridged.back().start + bridged.back().seconds) < gap) {
+      bridged.back().seconds = run.start + run.seconds - bridged.back().start;
+    } else {
+      bridged.push_back(run);
+    }
+  }
+  return bridged;
+}
+
+std::string describe(const std::vector<SoundRun>& runs) {
+  std::string text;
+  for (const SoundRun& run : runs) {
+    text += " [" + std::to_string(run.start) + " +" + std::to_string(run.seconds) + "]";
+  }
+  return text.empty() ? " none" : text;
+}
+
 }  // namespace kpl::test

@@ -2,6 +2,7 @@
 // Where a recording holds sound.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kpl::test {
@@ -18,5 +19,11 @@ std::vector<SoundRun> soundRuns(const std::vector<std::int16_t>& samples, int ra
 
 // The longest silence between two runs, in seconds (0 for fewer than two runs).
 double longestGap(const std::vector<SoundRun>& runs);
+
+// runs with the silences shorter than gap (seconds) between them filled.
+std::vector<SoundRun> bridgeGaps(const std::vector<SoundRun>& runs, double gap);
+
+// The runs as text for a failure message.
+std::string describe(const std::vector<SoundRun>& runs);
 
 }  // namespace kpl::test

@@ -1,20 +1,43 @@
 #pragma once
 // Environment variables and the time zone of the test process, the same calls
-// on POSIX and Windows.
+// on POSIX and Windows. Values are UTF-8.
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <filesystem>
+#endif
+
 namespace kpl::test {
+
+#ifdef _WIN32
+// The C library's narrow calls would read the bytes in the ANSI code page.
+inline std::wstring toWide(const char* utf8) { return std::filesystem::u8path(utf8).wstring(); }
+#endif
+
+// The value of name; none when it is unset.
+inline std::optional<std::string> variable(const char* name) {
+#ifdef _WIN32
+  const wchar_t* value = _wgetenv(toWide(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::filesystem::path(value).u8string();
+#else
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+#endif
+}
 
 // Sets name to value; a null value removes the variable.
 inline void setVariable(const char* name, const char* value) {
 #ifdef _WIN32
-  // The C library takes "" as removal and passes the change to the system's
-  // own environment block, which the program reads.
-  _putenv_s(name, value != nullptr ? value : "");
+  // The C library takes "" as removal and passes the change on to the
+  // system's own environment block, which the program reads.
+  _wputenv_s(toWide(name).c_str(), value != nullptr ? toWide(value).c_str() : L"");
 #else
   if (value != nullptr) {
     ::setenv(name, value, 1);
@@ -41,14 +64,13 @@ class ScopedEnv {
   ScopedEnv& operator=(const ScopedEnv&) = delete;
   ~ScopedEnv() {
     for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved)
-      setVariable(saved->name.c_str(), saved->present ? saved->value.c_str() : nullptr);
+      setVariable(saved->name.c_str(), saved->value ? saved->value->c_str() : nullptr);
     readTimeZone();
   }
 
   // value null: the variable is removed.
   void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    m_saved.push_back({name, old != nullptr, old != nullptr ? old : ""});
+    m_saved.push_back({name, variable(name)});
     setVariable(name, value);
     readTimeZone();
   }
@@ -56,8 +78,7 @@ class ScopedEnv {
  private:
   struct Saved {
     std::string name;
-    bool present;
-    std::string value;
+    std::optional<std::string> value;
   };
   std::vector<Saved> m_saved;
 };

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "journal_sink.h"
 #include "kpl/log_stream_kpl.h"
@@ -26,13 +25,6 @@ class RoutedLogSink final : public kpl::LogSink {
 };
 
 }  // namespace
-
-kpl::LogLevel logLevelFromArguments(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--verbose") == 0) return kpl::LogLevel::debug;
-  }
-  return kpl::LogLevel::info;
-}
 
 void startProgramLog(int argc, const char* const* argv) {
   kpl::setLogLevel(logLevelFromArguments(argc, argv));

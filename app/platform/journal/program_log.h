@@ -2,10 +2,7 @@
 // The program's log on a Linux desktop: its level from the command line, its
 // lines to stderr and to the systemd journal as the session allows.
 
-#include "kpl/log_kpl.h"
-
-// debug when the arguments hold "--verbose", else info.
-kpl::LogLevel logLevelFromArguments(int argc, const char* const* argv);
+#include "log_level_arguments.h"
 
 // Sets the level from the arguments and installs the sink for the routes that
 // chooseLogRoutes picks for this process. Once, at start.

@@ -1,10 +1,8 @@
 #include "pulse_sound_device.h"
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "call_reply.h"
@@ -19,24 +17,12 @@ namespace kpl {
 
 namespace {
 
-// Nothing may be thrown out of the device (it is called across the module's
-// boundary): a failure to allocate or to post a job is a device failure.
 template <typename Work>
 uintc guarded(Work work) noexcept {
-  try {
-    return work();
-  } catch (...) {
-    return kSoundDeviceFailed;
-  }
+  return guardedCall(kSoundDeviceFailed, work);
 }
 
-// Waits for reply within the call budget; *value gets the value of a successful answer.
-uintc awaitAnswer(CallReply& reply, uintc* value) {
-  CallAnswer answer{0, 0};
-  if (!reply.await(kSoundCallBudget, &answer)) return kSoundNotReady;
-  if (answer.error == 0 && value != c_null) *value = answer.value;
-  return answer.error;
-}
+uintc awaitAnswer(CallReply& reply, uintc* value) { return kpl::awaitAnswer(reply, kSoundNotReady, value); }
 
 }  // namespace
 
@@ -144,11 +130,7 @@ bool PulseSoundDevice::errorText(uintc error, wchar* buffer, uintc capacity) {
   const char16_t* text = pulseSoundErrorText(error);
   const bool known = text != c_null;
   if (!known) text = u"Unknown sound device error.";
-  if (buffer == c_null || capacity == 0) return known;
-  const std::u16string_view view(text);
-  const std::size_t count = std::min<std::size_t>(view.size(), capacity - 1);
-  std::copy_n(view.data(), count, buffer);
-  buffer[count] = 0;
+  copyErrorText(text, buffer, capacity);
   return known;
 }
 

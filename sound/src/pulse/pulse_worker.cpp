@@ -42,10 +42,7 @@ PulseWorker::PulseWorker()
 }
 
 PulseWorker::~PulseWorker() {
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_quit = true;
-  }
+  m_quit = true;
   const std::uint64_t one = 1;
   (void)!write(m_posted, &one, sizeof(one));
   m_thread.join();
@@ -54,10 +51,7 @@ PulseWorker::~PulseWorker() {
 }
 
 void PulseWorker::post(std::function<void()> job) {
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_jobs.push_back(std::move(job));
-  }
+  m_jobs.push(std::move(job));
   // Only fails when the counter is full, and then the loop is woken already.
   const std::uint64_t one = 1;
   (void)!write(m_posted, &one, sizeof(one));
@@ -70,20 +64,8 @@ void PulseWorker::onPosted(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_f
 }
 
 void PulseWorker::runPosted() {
-  std::deque<std::function<void()>> jobs;
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    jobs.swap(m_jobs);
-  }
-  for (std::function<void()>& job : jobs) {
-    // A job that throws (out of memory) answers nothing; its caller stops waiting in time.
-    try {
-      job();
-    } catch (...) {
-    }
-  }
+  m_jobs.runPushed();
   // Jobs posted while quitting have woken the loop again, and run first.
-  std::lock_guard<std::mutex> guard(m_lock);
   if (m_quit && m_jobs.empty()) pa_mainloop_quit(m_loop, 0);
 }
 

@@ -9,11 +9,11 @@
 
 #include <pulse/mainloop.h>
 
-#include <deque>
+#include <atomic>
 #include <functional>
-#include <mutex>
 #include <thread>
 
+#include "job_queue.h"
 #include "kpl/types_kpl.h"
 
 namespace kpl {
@@ -43,9 +43,8 @@ class PulseWorker {
   pa_mainloop* const m_loop;
   const int m_posted;  // eventfd: counts the posts the loop has not seen yet
   pa_io_event* const m_postedEvent;
-  std::mutex m_lock;
-  std::deque<std::function<void()>> m_jobs;
-  bool m_quit = false;
+  JobQueue m_jobs;
+  std::atomic<bool> m_quit{false};
   std::thread m_thread;  // last: starts once the members above exist
 };
 

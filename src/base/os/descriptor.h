@@ -1,6 +1,6 @@
 #pragma once
-// Writing to an open file descriptor. One implementation file per platform;
-// nothing else includes system headers.
+// Writing to an open file descriptor of the C library; nothing else includes
+// its system headers.
 
 #include <cstddef>
 

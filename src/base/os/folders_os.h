@@ -15,10 +15,11 @@ char16_t pathSeparator();
 // rules ask for 0700. Nothing is reported: the first file written there fails.
 void makeFolders(const std::string& path);
 
-// The base folder of the user's configuration: $XDG_CONFIG_HOME when it is an
-// absolute path, else .config in the home folder ($HOME when it is an
-// absolute path, else the one the user database names). Empty when none of
-// them gives an absolute path: no folder is then the user's.
+// The base folder of the user's configuration. On POSIX $XDG_CONFIG_HOME when
+// it is an absolute path, else .config in the home folder ($HOME when it is an
+// absolute path, else the one the user database names). On Windows %APPDATA%
+// when it is an absolute path, else the roaming application-data folder.
+// Empty when none of them gives an absolute path: no folder is then the user's.
 std::string configHome();
 
 }  // namespace kpl::os

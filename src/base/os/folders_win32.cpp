@@ -39,7 +39,12 @@ void makeFolders(const std::string& path) {
   if (!isDirectory(path)) makeDirectory(path, true);
 }
 
+// APPDATA first, as the system sets it to the roaming folder and as a test or
+// a portable setup may point it elsewhere; the known folder when it names no
+// absolute path.
 std::string configHome() {
+  const std::string variable = environment("APPDATA");
+  if (firstCreatable(variable) != 0) return variable;
   PWSTR folder = nullptr;
   std::string path;
   if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))

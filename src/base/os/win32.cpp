@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cerrno>
 #include <ctime>
 #include <cwchar>
 #include <vector>
@@ -42,8 +43,15 @@ bool isDirectory(const std::string& path) {
 
 // The user's folders under the application-data folder already allow no one
 // else; a new one inherits that, so ownerOnly needs nothing further here.
+// errno says why it failed, as mkdir's does: callers report it.
 bool makeDirectory(const std::string& path, bool /*ownerOnly*/) {
-  return !path.empty() && ::CreateDirectoryW(toWide(path).c_str(), nullptr) != 0;
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  if (::CreateDirectoryW(toWide(path).c_str(), nullptr) != 0) return true;
+  errno = errnoOf(::GetLastError());
+  return false;
 }
 
 std::string environment(const char* name) {
@@ -80,12 +88,24 @@ bool localTime(std::int64_t instant, std::tm& fields) {
 
 std::int64_t makeLocalTime(std::tm& fields) { return static_cast<std::int64_t>(_mktime64(&fields)); }
 
+// The C library's wcsftime passes the pattern through the narrow locale
+// (text outside it comes out mangled) and does not always report a full
+// buffer, so it is given one conversion at a time; everything between the
+// conversions is copied here as it is.
 std::u16string formatTime(const std::tm& fields, const char16_t* pattern, std::size_t limit) {
-  std::vector<wchar_t> buffer(limit + 1);
-  const std::size_t n =
-      std::wcsftime(buffer.data(), buffer.size(), reinterpret_cast<const wchar_t*>(pattern), &fields);
-  if (n == 0) return std::u16string();
-  return std::u16string(reinterpret_cast<const char16_t*>(buffer.data()), n);
+  std::u16string out;
+  for (const char16_t* at = pattern; *at != 0 && out.size() <= limit; ++at) {
+    if (*at != u'%' || at[1] == 0) {
+      out += *at;
+      continue;
+    }
+    const wchar_t conversion[] = {L'%', static_cast<wchar_t>(*++at), 0};
+    wchar_t piece[128];
+    const std::size_t n = std::wcsftime(piece, sizeof piece / sizeof piece[0], conversion, &fields);
+    out.append(reinterpret_cast<const char16_t*>(piece), n);
+  }
+  if (out.size() > limit) return std::u16string();
+  return out;
 }
 
 }  // namespace kpl::os

@@ -1,14 +1,16 @@
 #pragma once
-// The answer of one call of the sound device, shared by the job that works on
-// it and the caller waiting for it. A caller that gives up abandons the reply:
-// the job learns it when it delivers, and undoes what it did, so that a call
-// reported as failed has no effect later.
+// The answer of one call of a sound device whose work runs on a thread of its
+// own, shared by the job that works on it and the caller waiting for it. A
+// caller that gives up abandons the reply: the job learns it when it delivers,
+// and undoes what it did, so that a call reported as failed has no effect
+// later.
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 #include "kpl/types_kpl.h"
+#include "sound_device.h"
 
 namespace kpl {
 
@@ -55,5 +57,25 @@ class CallReply {
   bool m_abandoned = false;
   CallAnswer m_answer{0, 0};
 };
+
+// Waits for reply within the call budget: notReady when it does not come, else
+// its error; *value (may be null) gets the value of a successful answer.
+inline uintc awaitAnswer(CallReply& reply, uintc notReady, uintc* value) {
+  CallAnswer answer{0, 0};
+  if (!reply.await(kSoundCallBudget, &answer)) return notReady;
+  if (answer.error == 0 && value != c_null) *value = answer.value;
+  return answer.error;
+}
+
+// Nothing may be thrown out of a device (it is called across the module's
+// boundary): a failure to allocate or to post a job is the error failed.
+template <typename Work>
+uintc guardedCall(uintc failed, Work work) noexcept {
+  try {
+    return work();
+  } catch (...) {
+    return failed;
+  }
+}
 
 }  // namespace kpl

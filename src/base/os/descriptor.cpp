@@ -1,7 +1,8 @@
-#include <io.h>
+// The C library's POSIX-style write, which Windows' C library offers as well.
+
+#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 
 #include "descriptor.h"
 
@@ -10,8 +11,7 @@ namespace kpl::os {
 bool writeAll(int descriptor, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const char*>(data);
   while (size > 0) {
-    const unsigned chunk = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
-    const int written = ::_write(descriptor, bytes, chunk);
+    const ssize_t written = ::write(descriptor, bytes, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
