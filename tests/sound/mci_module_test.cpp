@@ -39,6 +39,18 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 const double kBudget = std::chrono::duration<double>(kSoundCallBudget).count();
 
+// Whether sound's device answers at once again within seconds: an open it gave
+// up waiting for may hold its thread a while longer, but not for ever.
+bool answersAgainWithin(ISound& sound, double seconds) {
+  const auto start = std::chrono::steady_clock::now();
+  while (secondsSince(start) < seconds) {
+    const auto asked = std::chrono::steady_clock::now();
+    sound.isStopped();
+    if (secondsSince(asked) < 0.5) return true;
+  }
+  return false;
+}
+
 class MciModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -88,6 +100,7 @@ TEST_F(MciModuleTest, WithoutServerTheShippedSoundFailsToOpenWithinTheBudget) {
   expectLastMciError();
   EXPECT_EQ(1, sound->play(1));
   EXPECT_EQ(1, sound->isStopped());
+  EXPECT_TRUE(answersAgainWithin(*sound, 10.0));
 }
 
 // waveaudio opens a WAV without an output to play it on; its play then fails
@@ -95,12 +108,13 @@ TEST_F(MciModuleTest, WithoutServerTheShippedSoundFailsToOpenWithinTheBudget) {
 TEST_F(MciModuleTest, WithoutServerAWavStaysStopped) {
   if (sound->open(rig.tone(0.5, ToneFormat::wav).c_str()) == 0) {
     expectLastMciError();
-    return;
+  } else {
+    const auto start = std::chrono::steady_clock::now();
+    sound->play(1);
+    EXPECT_TRUE(waitStopped(*sound, 1.0));
+    EXPECT_LT(secondsSince(start), kBudget + 0.5);
   }
-  const auto start = std::chrono::steady_clock::now();
-  sound->play(1);
-  EXPECT_TRUE(waitStopped(*sound, 1.0));
-  EXPECT_LT(secondsSince(start), kBudget + 0.5);
+  EXPECT_TRUE(answersAgainWithin(*sound, 10.0));
 }
 
 }  // namespace

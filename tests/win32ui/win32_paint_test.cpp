@@ -1,12 +1,13 @@
 // The rest screen's paint as the user sees it, read back from the screen:
 // home mode a black background with the red countdown centred; company mode
-// the frozen desktop (a snapshot taken before) with the countdown on it.
+// the frozen desktop (a snapshot taken before) with the countdown in its corner.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "gdi_painter.h"
 #include "resources/rest_window_resources.h"
+#include "rest_window_look.h"
 #include "win32_test_support.h"
 
 namespace {
@@ -15,12 +16,14 @@ using win32test::backend;
 
 constexpr ui::Color c_green{16, 128, 64};
 
-// The lock screen's look: a background, then a red "15" in 20-point Courier New, centred.
+// The lock screen's look, drawn by the program's own code: a background, then
+// the red 20-point countdown, centred (home mode) or in the bottom-right corner.
 class RestScreen : public ui::Dialog {
  public:
   // snapshot: the desktop to show (company mode), or null (home mode).
   explicit RestScreen(const ui::Bitmap* snapshot)
       : Dialog(resources::lockScreenTemplate()), m_snapshot(snapshot) {}
+  // Where the text is to be, in client pixels, worked out from its extent.
   ui::Rect textBox;
 
  protected:
@@ -33,15 +36,15 @@ class RestScreen : public ui::Dialog {
     return true;
   }
   void onPaint(ui::Painter& painter) override {
-    painter.setFont(ui::Font{u"Courier New", 200});
+    painter.setFont(countdownFont());
     const ui::Size size = painter.textExtent(u"15");
     const ui::Rect client = painter.clientRect();
-    const ui::Point at{(client.right - size.cx - client.left) / 2,
-                       (client.bottom - size.cy - client.top) / 2};
+    const ui::Point at = m_snapshot == nullptr
+                             ? ui::Point{(client.width() - size.cx) / 2, (client.height() - size.cy) / 2}
+                             : ui::Point{client.right - size.cx - 10, client.bottom - size.cy - 10};
     textBox = ui::Rect{at.x, at.y, at.x + size.cx, at.y + size.cy};
-    painter.setTransparentBackground(true);
-    painter.setTextColor(ui::c_red);
-    painter.textOut(at, u"15");
+    drawCountdown(painter, countdownFont(), u"15", client,
+                  m_snapshot == nullptr ? CountdownPlace::c_centre : CountdownPlace::c_bottomRight);
   }
 
  private:
@@ -157,10 +160,12 @@ TEST(Win32Paint, HomeModeIsBlackWithTheRedCountdownCentred) {
   EXPECT_GT(seen.red, 100) << "the digits are drawn";
   EXPECT_EQ(seen.redOutsideText, 0);
   EXPECT_EQ(seen.other, 0);
-  const ui::Rect client = rest.clientRect();
-  EXPECT_NEAR(rest.textBox.left + rest.textBox.width() / 2, client.width() / 2, 1);
-  EXPECT_NEAR(rest.textBox.top + rest.textBox.height() / 2, client.height() / 2, 1);
-  EXPECT_GT(rest.textBox.height(), 20) << "20 points are more than 20 pixels at 96 dpi and above";
+  // 20 points as a character height in pixels, without the leading above it.
+  HDC screenDc = GetDC(nullptr);
+  const int points = MulDiv(200, GetDeviceCaps(screenDc, LOGPIXELSY), 720);
+  ReleaseDC(nullptr, screenDc);
+  EXPECT_GE(rest.textBox.height(), points);
+  EXPECT_LT(rest.textBox.height(), points * 3 / 2);
 }
 
 TEST(Win32Paint, CompanyModeShowsTheDesktopAsItWasWithTheCountdown) {

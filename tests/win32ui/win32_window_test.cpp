@@ -294,4 +294,11 @@ TEST(Win32Windows, IconCloseBoxAndWindowMenu) {
   EXPECT_EQ(dlg.notes, (std::vector<std::string>{"syscommand 16", "syscommand 61472", "close", "cancel"}));
 }
 
+TEST(Win32Windows, TheCursorPositionIsInScreenPixels) {
+  for (const POINT at : {POINT{300, 200}, POINT{0, 0}, POINT{1000, 700}}) {
+    ASSERT_TRUE(SetCursorPos(at.x, at.y));
+    EXPECT_EQ(win32test::backend().cursorPos(), (ui::Point{at.x, at.y}));
+  }
+}
+
 }  // namespace

@@ -1,3 +1,7 @@
+// The narrow code page on Windows is the system's ANSI code page (CP_ACP).
+// Both directions are strict: text it cannot hold is refused, never replaced
+// by a default character or a look-alike ("best fit").
+
 #include <windows.h>
 
 #include "codepage.h"
@@ -6,8 +10,7 @@ namespace kpl::os {
 
 namespace {
 
-// The system's ANSI code page; strict, so text it cannot hold is refused
-// instead of replaced.
+// Windows 10 may run with UTF-8 as its ANSI code page.
 bool isUtf8CodePage() { return ::GetACP() == CP_UTF8; }
 
 }  // namespace
