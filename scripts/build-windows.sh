@@ -6,6 +6,5 @@
 #   JOBS=N scripts/build-windows.sh  with N parallel compile jobs (default 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The windows preset leaves the program out unless asked (QUILLREST_WINDOWS_PROGRAM).
-cmake --preset windows -DQUILLREST_WINDOWS_PROGRAM=ON
+cmake --preset windows
 cmake --build --preset windows -j"${JOBS:-8}" --target windows-packages
