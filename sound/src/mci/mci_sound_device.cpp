@@ -182,10 +182,19 @@ bool MciSoundDevice::errorText(uintc error, wchar* buffer, uintc capacity) {
   return known;
 }
 
+// The device goes whatever the caller does, but the caller waits for that
+// (within the budget): a process that ends right after a close would
+// otherwise end while the device tears down its playback on the worker, and
+// under Wine a process that exited midway through that crashed.
 uintc MciSoundDevice::close(uintc id) {
   return guarded([&]() -> uintc {
+    auto reply = std::make_shared<CallReply>();
     Table* table = m_table.get();
-    table->worker->post([table, id] { table->closeDevice(id); });
+    table->worker->post([table, id, reply] {
+      table->closeDevice(id);
+      reply->deliver({0, 0});
+    });
+    awaitAnswer(*reply, kNotReady, c_null);
     return 0u;
   });
 }

@@ -6,7 +6,7 @@
 // All MCI commands are sent from one worker thread, and every call waits for
 // its answer for kSoundCallBudget at most: a driver that hangs makes calls fail
 // with MCIERR_DEVICE_NOT_READY instead of holding the caller, and what such a
-// call asked for does not happen later. close does not wait at all. One thread
+// call asked for does not happen later; only a close happens all the same. One thread
 // is also what MCI wants: a device belongs to the thread that opened it, and
 // its notifications go to a window of that thread.
 
