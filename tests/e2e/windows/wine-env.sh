@@ -12,7 +12,8 @@
 #   win_desktop_up     the prefix's Wine on the current DISPLAY, for a window manager to place and
 #                      focus its windows (Managed=Y); its wineserver started anew, so that it takes
 #                      this display's size
-#   win_down           ends the prefix's wineserver and with it every process in the prefix
+#   win_down           ends the prefix's wineserver, with it every process in the prefix, and the
+#                      private X server that run.sh started for it
 WIN_ENV_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WIN_SCRIPTS=$(cd "$WIN_ENV_DIR/../../../scripts/wine" && pwd)
 : "${WINEPREFIX:?set WINEPREFIX before sourcing wine-env.sh}"
@@ -43,8 +44,9 @@ win_reg_value() {  # win_reg_value KEY NAME
 }
 
 # Waits for the server to end: the next test of the prefix would otherwise meet it going down.
+# The private X server that run.sh started for the prefix goes too.
 win_down() {
-  "$WIN_WINESERVER" -k </dev/null >/dev/null 2>&1
+  sh "$WIN_SCRIPTS/shutdown.sh" </dev/null >/dev/null 2>&1
   "$WIN_WINESERVER" -w </dev/null >/dev/null 2>&1
   return 0
 }
