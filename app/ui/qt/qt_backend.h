@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "input_grabs.h"
-#include "timer_phase.h"
+#include "timer_first_interval.h"
 #include "ui/backend.h"
 #include "window_mirror.h"
 

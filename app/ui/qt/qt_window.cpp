@@ -204,12 +204,12 @@ void DialogWidget::setTimer(int id, uintc periodMs) {
       const uintc period = m_periods[id];
       // After a first interval cut to keep step with another window, the period itself.
       if (ticking->interval() != static_cast<int>(period)) ticking->setInterval(static_cast<int>(period));
-      const TimerPhase::Delivery delivery(m_backend.timerPhase(), period);
+      const TimerPhase::Delivery delivery(m_backend.timerPhase(), period, TimerPhase::Clock::now());
       if (m_events != nullptr) m_events->windowTimer(id);
     });
   }
   m_periods[id] = periodMs;
-  timer->start(m_backend.timerPhase().firstInterval(periodMs));
+  timer->start(firstInterval(m_backend.timerPhase(), periodMs));
 }
 
 void DialogWidget::killTimer(int id) {

@@ -1,31 +1,28 @@
 #include "window_timers.h"
 
+#include <optional>
+
 namespace ui::win32 {
 
-TimerPhase::Delivery::Delivery(TimerPhase& phase, uintc periodMs, TimerClock::time_point due)
-    : m_phase(phase), m_outer(!phase.m_delivering) {
-  if (!m_outer) return;
-  m_phase.m_delivering = true;
-  m_phase.m_periodMs = periodMs;
-  m_phase.m_due = due;
-}
+namespace {
 
-TimerPhase::Delivery::~Delivery() {
-  if (m_outer) m_phase.m_delivering = false;
-}
-
-TimerClock::time_point TimerPhase::firstDue(uintc periodMs, TimerClock::time_point now) const {
+// When the first tick of a timer of `periodMs` started `now` is due: a
+// millisecond after the next tick still to come of the timer of that period
+// being delivered, so that the older window keeps ticking first.
+TimerClock::time_point firstDue(const TimerPhase& phase, uintc periodMs, TimerClock::time_point now) {
   const std::chrono::milliseconds period(periodMs);
-  if (!m_delivering || m_periodMs != periodMs) return now + period;
-  // A millisecond after the other's next tick still to come, so that the older window keeps ticking first.
-  TimerClock::time_point due = m_due + period + std::chrono::milliseconds(1);
+  const std::optional<TimerClock::time_point> delivered = phase.deliveredDue(periodMs);
+  if (!delivered) return now + period;
+  TimerClock::time_point due = *delivered + period + std::chrono::milliseconds(1);
   while (due <= now) due += period;
   return due;
 }
 
+}  // namespace
+
 void WindowTimers::start(HWND window, int id, uintc periodMs) {
   const TimerClock::time_point now = TimerClock::now();
-  const TimerClock::time_point due = m_phase.firstDue(periodMs, now);
+  const TimerClock::time_point due = firstDue(m_phase, periodMs, now);
   m_timers[id] = Timer{periodMs, due};
   schedule(window, id, due, now);
 }

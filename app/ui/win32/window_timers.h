@@ -14,35 +14,11 @@
 #include <map>
 
 #include "kpl/types_kpl.h"
+#include "ui/timer_phase.h"
 
 namespace ui::win32 {
 
-using TimerClock = std::chrono::steady_clock;
-
-// The tick being delivered now, shared by every window of the back end.
-class TimerPhase {
- public:
-  // Marks a tick of `periodMs` that was due at `due` being delivered, while it lives.
-  class Delivery {
-   public:
-    Delivery(TimerPhase& phase, uintc periodMs, TimerClock::time_point due);
-    Delivery(const Delivery&) = delete;
-    Delivery& operator=(const Delivery&) = delete;
-    ~Delivery();
-
-   private:
-    TimerPhase& m_phase;
-    bool m_outer;
-  };
-
-  // When the first tick of a timer of `periodMs` started `now` is due.
-  TimerClock::time_point firstDue(uintc periodMs, TimerClock::time_point now) const;
-
- private:
-  bool m_delivering = false;
-  uintc m_periodMs = 0;
-  TimerClock::time_point m_due;
-};
+using TimerClock = TimerPhase::Clock;
 
 class WindowTimers {
  public:
