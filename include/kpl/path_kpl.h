@@ -31,4 +31,9 @@ bool createDir(const String& path);
 // user's, and nothing should be written on their behalf.
 String getAppDataDir();
 
+// Gives the file at `from` the name `to`, which must not exist yet: an existing
+// file there is never replaced. false (errno says why) when either path is
+// empty, `to` exists or the rename fails.
+bool renameFile(const String& from, const String& to);
+
 }  // namespace kpl

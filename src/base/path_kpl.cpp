@@ -44,4 +44,9 @@ String getAppDataDir() {
   return dir;
 }
 
+bool renameFile(const String& from, const String& to) {
+  if (from.isEmpty() || to.isEmpty()) return false;
+  return os::renameNew(fileSystemPath(from), fileSystemPath(to));
+}
+
 }  // namespace kpl

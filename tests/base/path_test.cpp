@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -66,6 +67,39 @@ INSTANTIATE_TEST_SUITE_P(Table, Dirs,
 TEST_F(TempDirTest, MissingParentIsNotCreatedEither) {
   EXPECT_FALSE(kpl::createDir(wide(dir() + "/missing/child")));
   EXPECT_FALSE(fs::exists(fs::u8path(dir() + "/missing")));
+}
+
+// A file moved to a name of its own: never over another file.
+TEST_F(TempDirTest, RenameFileTakesOnlyAFreeName) {
+  auto write = [&](const std::string& name, const char* text) {
+    std::ofstream(fs::u8path(dir() + "/" + name)) << text;
+  };
+  auto read = [&](const std::string& name) {
+    std::ifstream in(fs::u8path(dir() + "/" + name));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  auto path = [&](const std::string& name) { return wide(dir() + "/" + name); };
+  write("a", "first");
+  write("taken", "other");
+  const struct {
+    const char* from;
+    const char* to;
+    bool renamed;
+  } cases[] = {
+      {"a", "taken", false}, {"missing", "b", false},     {"a", "", false},
+      {"", "b", false},      {"a", "文件.damaged", true}, {"文件.damaged", "a", true},
+  };
+  for (const auto& c : cases) {
+    const kpl::String from = *c.from != 0 ? path(c.from) : kpl::String();
+    const kpl::String to = *c.to != 0 ? path(c.to) : kpl::String();
+    EXPECT_EQ(kpl::renameFile(from, to), c.renamed) << c.from << " -> " << c.to;
+    if (c.renamed) {
+      EXPECT_EQ(read(c.to), "first") << c.to;
+    }
+  }
+  EXPECT_EQ(read("a"), "first");
+  EXPECT_EQ(read("taken"), "other") << "an existing file is never replaced";
+  EXPECT_FALSE(fs::exists(fs::u8path(dir() + "/文件.damaged")));
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ bool isDirectory(const std::string& path);
 // umask allows); false when it exists already or its parent is missing.
 bool makeDirectory(const std::string& path, bool ownerOnly);
 
+// Renames a file to a name that is not taken; false (errno set) when `to` exists or the rename fails.
+bool renameNew(const std::string& from, const std::string& to);
+
 // The value of an environment variable; empty when it is unset.
 std::string environment(const char* name);
 

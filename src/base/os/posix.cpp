@@ -5,6 +5,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <vector>
@@ -75,6 +77,16 @@ bool isDirectory(const std::string& path) {
 
 bool makeDirectory(const std::string& path, bool ownerOnly) {
   return ::mkdir(path.c_str(), ownerOnly ? 0700 : 0777) == 0;
+}
+
+bool renameNew(const std::string& from, const std::string& to) {
+  // The folder is the user's own: no one else races for the new name between the test and the rename.
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string environment(const char* name) {

@@ -54,6 +54,13 @@ bool makeDirectory(const std::string& path, bool /*ownerOnly*/) {
   return false;
 }
 
+// Without MOVEFILE_REPLACE_EXISTING an existing target fails the move.
+bool renameNew(const std::string& from, const std::string& to) {
+  if (::MoveFileExW(toWide(from).c_str(), toWide(to).c_str(), 0) != 0) return true;
+  errno = errnoOf(::GetLastError());
+  return false;
+}
+
 std::string environment(const char* name) {
   const std::wstring wideName = toWide(name);
   std::vector<wchar_t> buffer(256);
