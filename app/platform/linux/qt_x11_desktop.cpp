@@ -7,11 +7,15 @@
 
 #include "gnome_session.h"
 #include "output_power.h"
+#include "session_report.h"
 
 namespace platform::qt_x11 {
 
 QtX11Desktop::QtX11Desktop(Display* display, wayland::OutputPower* outputPower)
-    : X11Desktop(display), m_notifier(connectionFd(), QSocketNotifier::Read), m_outputPower(outputPower) {
+    : X11Desktop(display),
+      m_notifier(connectionFd(), QSocketNotifier::Read),
+      m_outputPower(outputPower),
+      m_xwayland(isWaylandSession()) {
   connect(&m_notifier, &QSocketNotifier::activated, this, [this] { processEvents(); });
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QtX11Desktop::scheduleIfPending);
@@ -32,6 +36,11 @@ void QtX11Desktop::setDisplayPower(bool on) {
   } else {
     X11Desktop::setDisplayPower(on);
   }
+}
+
+bool QtX11Desktop::watchIdle(uintc thresholdMs, ui::IdleHandler handler) {
+  if (m_xwayland && handler) return false;
+  return X11Desktop::watchIdle(thresholdMs, std::move(handler));
 }
 
 void QtX11Desktop::post(std::function<void()> task) {

@@ -31,6 +31,9 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
   // Through the compositor's output power or mutter where the X server cannot
   // (XWayland), else through the X server.
   void setDisplayPower(bool on) override;
+  // Not in a Wayland session: XWayland's idle counter sees only the input that
+  // goes to X windows, and would call a user typing elsewhere idle.
+  bool watchIdle(uintc thresholdMs, ui::IdleHandler handler) override;
 
  private:
   void post(std::function<void()> task) override;
@@ -40,6 +43,7 @@ class QtX11Desktop final : public QObject, public ui::x11::X11Desktop {
   QSocketNotifier m_notifier;
   wayland::OutputPower* m_outputPower;
   bool m_scheduled = false;
+  bool m_xwayland;
   // Only in a GNOME Wayland session.
   std::unique_ptr<gnome::MutterGrabSettings> m_mutterGrabs;
   std::unique_ptr<gnome::MutterDisplayPower> m_mutterPower;

@@ -28,7 +28,8 @@ Win32Desktop::Win32Desktop()
         return handleMessage(message, wParam, lParam);
       }),
       m_hotkeys(m_window.handle()),
-      m_fullScreen(m_window.handle(), c_msgAppBarNews) {
+      m_fullScreen(m_window.handle(), c_msgAppBarNews),
+      m_idle(m_window.handle()) {
   // An instance that died during a rest left the taskbars hidden and perhaps the displays off.
   if (m_taskbars.recoverAbandoned()) setDisplaysOn(true);
 }
@@ -43,6 +44,10 @@ bool Win32Desktop::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (message == c_msgAppBarNews) {
     m_fullScreen.noteNews(wParam, lParam);
+    return true;
+  }
+  if (message == WM_TIMER && wParam == IdleWatch::c_timerId) {
+    m_idle.onTimer();
     return true;
   }
   if (message == taskbarCreatedMessage()) {
@@ -99,6 +104,21 @@ void Win32Desktop::watchFullScreen(ui::FullScreenHandler handler) {
       if (generation == m_watchGeneration) handler(inFront);
     });
   });
+}
+
+bool Win32Desktop::watchIdle(uintc thresholdMs, ui::IdleHandler handler) {
+  // A report still on its way when the watch stops or is armed again is dropped.
+  const std::uint64_t generation = ++m_idleGeneration;
+  if (!handler) {
+    m_idle.watch(thresholdMs, nullptr);
+    return true;
+  }
+  m_idle.watch(thresholdMs, [this, generation, handler = std::move(handler)](const ui::IdleReport& report) {
+    m_window.post([this, generation, handler, report] {
+      if (generation == m_idleGeneration) handler(report);
+    });
+  });
+  return true;
 }
 
 void Win32Desktop::beep(uintc frequencyHz, uintc durationMs) {

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop services on a Win32 desktop. They live on the user-interface
 // thread, on a hidden window of their own whose messages that thread's loop
-// dispatches; hotkey presses and full-screen news are posted to that window
+// dispatches; hotkey presses, full-screen news and idle reports are posted to that window
 // and handled from the loop, never inside a call of these services. Nothing
 // here waits on another program's windows.
 
@@ -11,6 +11,7 @@
 
 #include "full_screen_watch.h"
 #include "hotkeys.h"
+#include "idle_watch.h"
 #include "services_window.h"
 #include "taskbars.h"
 #include "ui/desktop_services.h"
@@ -43,6 +44,7 @@ class Win32Desktop final : public ui::DesktopServices {
   bool registerHotkey(int id, uintc modifiers, char key, ui::HotkeyHandler handler) override;
   void unregisterHotkey(int id) override;
   void watchFullScreen(ui::FullScreenHandler handler) override;
+  bool watchIdle(uintc thresholdMs, ui::IdleHandler handler) override;
   void beep(uintc frequencyHz, uintc durationMs) override;
   uintc tickCount() const override;
   std::uint64_t uptimeSeconds() const override;
@@ -54,8 +56,10 @@ class Win32Desktop final : public ui::DesktopServices {
   ServicesWindow m_window;
   Hotkeys m_hotkeys;
   FullScreenWatch m_fullScreen;
+  IdleWatch m_idle;
   Taskbars m_taskbars;
   std::uint64_t m_watchGeneration = 0;
+  std::uint64_t m_idleGeneration = 0;
 };
 
 }  // namespace platform::win32

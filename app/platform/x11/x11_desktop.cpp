@@ -48,6 +48,7 @@ X11Desktop::X11Desktop(Display* display)
       m_panels(display, m_root, m_atoms),
       m_power(display, X11DisplayPower::detect(display)),
       m_fullScreen(display, m_root, m_atoms, [this] { return screenRects(); }),
+      m_idle(display),
       m_titles(display, m_root, m_atoms) {
   // The window titles follow the root's client list.
   addEventMask(m_display, m_root, PropertyChangeMask);
@@ -75,6 +76,7 @@ void X11Desktop::processEvents() {
     } else {
       m_titles.noteEvent(event);
       m_fullScreen.noteEvent(event);
+      m_idle.noteEvent(event);
     }
   }
   m_fullScreen.update();
@@ -195,6 +197,18 @@ void X11Desktop::watchFullScreen(FullScreenHandler handler) {
       if (generation == m_watchGeneration) handler(inFront);
     });
   });
+}
+
+bool X11Desktop::watchIdle(uintc thresholdMs, IdleHandler handler) {
+  // A report still on its way when the watch stops or is armed again is dropped.
+  const std::uint64_t generation = ++m_idleGeneration;
+  if (!handler) return m_idle.watch(thresholdMs, nullptr);
+  return m_idle.watch(thresholdMs,
+                      [this, generation, handler = std::move(handler)](const IdleReport& report) {
+                        post([this, generation, handler, report] {
+                          if (generation == m_idleGeneration) handler(report);
+                        });
+                      });
 }
 
 void X11Desktop::beep(uintc frequencyHz, uintc durationMs) {

@@ -3,7 +3,7 @@
 // that their event masks, grabs and errors never mix with the toolkit's. The
 // owner feeds events in: when connectionFd() is readable, or when
 // hasPendingWork() says so before the event loop sleeps, it calls
-// processEvents(), which posts each hotkey press and full-screen report as a
+// processEvents(), which posts each hotkey press, full-screen and idle report as a
 // task of its own (post()): a handler may run a modal loop, which must not
 // find processEvents() still on the stack. Opening
 // the services puts back the panels that an instance which died during a rest
@@ -20,6 +20,7 @@
 #include "x11_display_power.h"
 #include "x11_full_screen_watch.h"
 #include "x11_hotkeys.h"
+#include "x11_idle_watch.h"
 #include "x11_panels.h"
 #include "x11_window_titles.h"
 #include "x_properties.h"
@@ -57,6 +58,7 @@ class X11Desktop : public DesktopServices {
   bool registerHotkey(int id, uintc modifiers, char key, HotkeyHandler handler) override;
   void unregisterHotkey(int id) override;
   void watchFullScreen(FullScreenHandler handler) override;
+  bool watchIdle(uintc thresholdMs, IdleHandler handler) override;
   void beep(uintc frequencyHz, uintc durationMs) override;
   uintc tickCount() const override;
   std::uint64_t uptimeSeconds() const override;
@@ -88,10 +90,12 @@ class X11Desktop : public DesktopServices {
   X11Panels m_panels;
   X11DisplayPower m_power;
   X11FullScreenWatch m_fullScreen;
+  X11IdleWatch m_idle;
   // Asking for titles is const; the cache behind it is not.
   mutable X11WindowTitles m_titles;
   std::deque<std::function<void()>> m_posted;
   std::uint64_t m_watchGeneration = 0;
+  std::uint64_t m_idleGeneration = 0;
 };
 
 }  // namespace ui::x11

@@ -115,6 +115,20 @@ void FakeDesktop::watchFullScreen(FullScreenHandler handler) {
   m_fullScreen = std::move(handler);
 }
 
+bool FakeDesktop::watchIdle(uintc thresholdMs, IdleHandler handler) {
+  record(handler ? "watchIdle(" + std::to_string(thresholdMs) + ")" : "watchIdle(stop)");
+  m_idle = m_idleAvailable ? std::move(handler) : IdleHandler();
+  m_idleThresholdMs = thresholdMs;
+  return m_idleAvailable || !handler;
+}
+
+bool FakeDesktop::reportIdle(const IdleReport& report) {
+  record(std::string("user ") + (report.idle ? "idle(" : "back(") + std::to_string(report.idleMs) + ")");
+  if (!m_idle) return false;
+  m_idle(report);
+  return true;
+}
+
 void FakeDesktop::beep(uintc frequencyHz, uintc durationMs) {
   record("beep(" + std::to_string(frequencyHz) + "," + std::to_string(durationMs) + ")");
 }

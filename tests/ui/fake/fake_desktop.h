@@ -36,6 +36,12 @@ class FakeDesktop : public DesktopServices {
   // Another program goes full-screen in front (true) or leaves (false).
   void setFullScreen(bool inFront);
   void setTickCount(uintc ms) { m_tickCount = ms; }
+  // A desktop that cannot tell the time without input (watchIdle fails).
+  void setIdleAvailable(bool available) { m_idleAvailable = available; }
+  // The armed threshold, 0 while nothing is watched.
+  uintc idleThresholdMs() const { return m_idle ? m_idleThresholdMs : 0; }
+  // The user went idle (or came back): tells the watch, if any; false when none.
+  bool reportIdle(const IdleReport& report);
   // The screens, the primary one first (default: FakeBackend::c_screen alone).
   void setScreens(std::vector<Rect> screens) { m_screens = std::move(screens); }
   void setUptimeSeconds(std::uint64_t seconds) { m_uptime = seconds; }
@@ -56,6 +62,7 @@ class FakeDesktop : public DesktopServices {
   bool registerHotkey(int id, uintc modifiers, char key, HotkeyHandler handler) override;
   void unregisterHotkey(int id) override;
   void watchFullScreen(FullScreenHandler handler) override;
+  bool watchIdle(uintc thresholdMs, IdleHandler handler) override;
   void beep(uintc frequencyHz, uintc durationMs) override;
   XWaylandGrabSettings* xwaylandGrabSettings() override { return m_gnomeWayland ? &m_grabSettings : nullptr; }
   uintc tickCount() const override { return m_tickCount; }
@@ -76,6 +83,9 @@ class FakeDesktop : public DesktopServices {
   std::map<int, HotkeyHandler> m_hotkeys;
   bool m_hotkeyTaken = false;
   FullScreenHandler m_fullScreen;
+  bool m_idleAvailable = true;
+  IdleHandler m_idle;
+  uintc m_idleThresholdMs = 0;
   bool m_panelsHidden = false;
   bool m_displayOn = true;
   uintc m_tickCount = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // What the program's windows ask of the desktop beyond their own windows:
 // screens, other programs' windows, the panels, display power, a global
-// hotkey, news of a full-screen program in front, a beep and the clocks.
+// hotkey, news of a full-screen program in front, time without input, a beep
+// and the clocks.
 // Toolkit-free: the X11 desktop services implement it in app/platform/x11/
 // (later app/platform/win32/), tests use fakes. Every callback runs on the
 // user-interface thread, from the event loop, never from inside the call that
@@ -33,6 +34,14 @@ enum HotkeyModifier : uintc {
 
 using HotkeyHandler = std::function<void(int id)>;
 using FullScreenHandler = std::function<void(bool otherProgramInFront)>;
+
+// What the idle watch tells: no input from keyboard and mouse for `idleMs`
+// (idle true, at least the threshold), or input again after `idleMs` without.
+struct IdleReport {
+  bool idle = false;
+  std::uint64_t idleMs = 0;
+};
+using IdleHandler = std::function<void(const IdleReport& report)>;
 
 class DesktopServices {
  public:
@@ -82,6 +91,13 @@ class DesktopServices {
   // full-screen in front. The handler hears true when one comes to the front
   // and false when it leaves; only changes are reported.
   virtual void watchFullScreen(FullScreenHandler handler) = 0;
+
+  // Starts (or, with an empty handler, stops) watching the time without input.
+  // The handler hears idle when that time reaches `thresholdMs` (at once when
+  // it has already), then back at the next input; calling again with another
+  // threshold re-arms the watch. False where the desktop cannot tell the time
+  // without input; nothing is watched then.
+  virtual bool watchIdle(uintc /*thresholdMs*/, IdleHandler /*handler*/) { return false; }
 
   // Sounds a tone of `frequencyHz` for `durationMs` on the default sound output
   // and returns when it ends. Tones outside 37..32767 Hz (what a PC speaker
