@@ -22,6 +22,18 @@ struct RestCycleSettings {
   kpl::Time startupTime;
   bool homeMode = true;
   bool relaxAtFullScreen = false;
+  // Time away from keyboard and mouse of at least the rest time counts as a rest.
+  bool naturalBreaks = false;
+};
+
+// How a rest went, or how it was put off: what the history keeps.
+enum class RestOutcome {
+  c_taken,                // the rest ran its full time
+  c_endedEarly,           // ended through the question (or from outside) before its time
+  c_postponedFullScreen,  // due while a full-screen program was in front: put off
+  c_delayed,              // put off by a fixed time: "延时5分钟", or a length asked for from outside
+  c_delayedPeriod,        // put off by one work time: "延时一个预定时间"
+  c_naturalBreak,         // the user was away for at least the rest time: the work period starts over
 };
 
 // The sounds the cycle plays once (home mode).
