@@ -1,5 +1,6 @@
 #include "notifydlg.h"
 
+#include "duration_text.h"
 #include "kpltoolapp.h"
 #include "kpltooldlg.h"
 #include "resources/rest_window_resources.h"
@@ -22,7 +23,7 @@ kpl::String CNotifyDlg::remainingText() const {
   // A rest counted past its length (its length shortened meanwhile) shows 0, not a wrapped count.
   const uintc length = cycle.restLength().size();
   const uintc elapsed = cycle.restElapsed().size();
-  return kpl::TimeCount(elapsed < length ? length - elapsed : 0).toStr();
+  return durationText(kpl::TimeCount(elapsed < length ? length - elapsed : 0));
 }
 
 bool CNotifyDlg::onInitDialog() {

@@ -1,5 +1,7 @@
 #include "resources/grab_consent_resources.h"
 
+#include "resources/in_language.h"
+
 namespace resources {
 
 const ui::DialogTemplate& grabConsentTemplate() {
@@ -33,7 +35,15 @@ const ui::DialogTemplate& grabConsentTemplate() {
           {ui::c_idCancel, ControlKind::PushButton, u"不同意", {138, 122, 56, 14}},
       },
   };
-  return templ;
+  // English runs to five lines where Chinese has three.
+  static const EnglishLayout english{320,
+                                     172,
+                                     {{0, {14, 12, 292, 40}},
+                                      {1, {14, 56, 292, 48}},
+                                      {2, {14, 108, 292, 20}},
+                                      {3, {96, 144, 56, 14}},
+                                      {4, {168, 144, 56, 14}}}};
+  return inLanguage(templ, english);
 }
 
 }  // namespace resources

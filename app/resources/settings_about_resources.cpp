@@ -1,5 +1,6 @@
 #include "resources/settings_about_resources.h"
 
+#include "resources/in_language.h"
 #include "resources/main_window_resources.h"
 
 namespace resources {
@@ -33,7 +34,9 @@ const ui::DialogTemplate& settingsDialogTemplate() {
           {ui::c_idCancel, ControlKind::PushButton, u"取消", {117, 179, 50, 14}},
       },
   };
-  return templ;
+  static const EnglishLayout english{
+      0, 0, {{5, {49, 81, 50, 10}}, {6, {121, 82, 50, 10}}, {7, {20, 111, 170, 10}}}};
+  return inLanguage(templ, english);
 }
 
 const ui::DialogTemplate& aboutBoxTemplate() {
@@ -57,7 +60,9 @@ const ui::DialogTemplate& aboutBoxTemplate() {
           {ui::c_idOk, ControlKind::DefaultPushButton, u"确定", {178, 7, 50, 16}},
       },
   };
-  return templ;
+  // The credit line takes four lines in English.
+  static const EnglishLayout english{0, 64, {{2, {40, 25, 130, 32}}}};
+  return inLanguage(templ, english);
 }
 
 }  // namespace resources
