@@ -34,6 +34,8 @@ LAYER_OF_FOLDER = {
     "app/platform/linux/": "linux",
     "app/platform/journal/": "journal",
     "app/platform/log_level/": "log_level",
+    "app/platform/dbus/": "dbus",
+    "app/platform/win32_control/": "win32-control",
     "app/main.cpp": "main",
     "app/program.cpp": "main",
     "app/program.h": "main",
@@ -62,12 +64,15 @@ MAY_INCLUDE = {
     "journal": {"base", "log_level"},
     "windows": {"base", "ui", "win32-ui", "win32", "platform", "log_level"},
     "log_level": {"base"},
+    # The control channels serve the program's own commands: above the program's logic.
+    "dbus": {"base", "ui", "qt", "core"},
+    "win32-control": {"base", "ui", "win32-ui", "win32", "core"},
     "main": {"base", "interface", "sound", "ui", "resources", "core", "platform", "journal", "windows"},
 }
 
 # Where a quoted include is looked for, after the including file's own folder.
 INCLUDE_ROOTS = ["include", "sound/src", "app/ui/include", "app/resources/include", "app/platform/include",
-                 "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal",
+                 "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal", "app/platform/dbus", "app/platform/win32_control",
                  "app/ui/win32", "app/platform/win32", "app/platform/windows", "app/platform/log_level", "app", "tests"]
 
 OS_FOLDERS = ["src/base/os/", "src/interface/os/", "app/core/os/"]
@@ -76,11 +81,11 @@ WIN32_HEADERS = re.compile(
     r"(windows|windowsx|winuser|winbase|wingdi|winnls|winreg|shellapi|shlobj|shlwapi|shobjidl|knownfolders"
     r"|objbase|mmsystem|digitalv|commctrl|dwmapi|uxtheme|powrprof|wtsapi32|tlhelp32|psapi)\.h$", re.I)
 WIN32_FOLDERS = OS_FOLDERS + ["sound/src/mci/", "app/ui/win32/", "app/platform/win32/", "app/platform/windows/",
-                              "tests/support/", "tests/base/", "tests/interface/", "tests/sound/", "tests/win32ui/", "tests/win32/",
+                              "app/platform/win32_control/", "tests/support/", "tests/base/", "tests/interface/", "tests/sound/", "tests/win32ui/", "tests/win32/",
                               "tests/e2e/windows/"]
 # Toolkit and platform headers -> the folders that may include them.
 SYSTEM_HEADERS = [
-    (re.compile(r"Q"), ["app/ui/qt/", "app/platform/linux/", "tests/ui/", "tests/x11/", "tests/wayland/", "bench/"]),
+    (re.compile(r"Q"), ["app/ui/qt/", "app/platform/linux/", "app/platform/dbus/", "tests/ui/", "tests/x11/", "tests/wayland/", "bench/"]),
     (re.compile(r"(X11|xcb)/"), ["app/platform/x11/", "app/platform/linux/", "tests/x11/"]),
     (re.compile(r"(wayland-|xkbcommon/)"), ["app/platform/wayland/", "app/platform/linux/", "tests/wayland/"]),
     (re.compile(r"(gio|glib)/|glib\.h"), ["app/platform/gnome/", "tests/gnome/"]),
