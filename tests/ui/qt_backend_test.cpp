@@ -30,6 +30,8 @@
 #include "qt_window.h"
 #include "resources/grab_consent_resources.h"
 #include "resources/main_window_resources.h"
+#include "statisticsdlg.h"
+#include "support/chart_picture.h"
 #include "termination_signals.h"
 #include "tray_recorder.h"
 #include "ui/data_exchange.h"
@@ -705,6 +707,20 @@ TEST(QtTray, ARestartedTrayHostIsAnnouncedToTheIconsThatStillExist) {
   second.reset();
   backend().announceTrayHost();
   EXPECT_EQ(firstOwner.hostsHeard + secondOwner.hostsHeard, 3) << "a destroyed icon hears nothing";
+}
+
+// The statistics window's chart read back from the window's pixels.
+TEST(QtPaint, TheStatisticsChartStandsTheBarsOfTheFiguresInThePlot) {
+  CStatisticsDlg dlg(charttest::sampleFigures());
+  ASSERT_TRUE(dlg.create());
+  const QImage image = widgetOf(dlg)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(image.isNull());
+  charttest::expectSampleChart(charttest::readChart(image.width(), image.height(), [&](int x, int y) {
+    const QRgb rgb = image.pixel(x, y);
+    return ui::Color{static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+                     static_cast<std::uint8_t>(qBlue(rgb))};
+  }));
+  dlg.destroy();
 }
 
 }  // namespace

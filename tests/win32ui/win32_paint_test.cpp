@@ -8,6 +8,8 @@
 #include "gdi_painter.h"
 #include "resources/rest_window_resources.h"
 #include "rest_window_look.h"
+#include "statisticsdlg.h"
+#include "support/chart_picture.h"
 #include "win32_test_support.h"
 
 namespace {
@@ -204,6 +206,25 @@ TEST(Win32Paint, CompanyModeShowsTheDesktopAsItWasWithTheCountdown) {
   EXPECT_EQ(differing, 0);
   EXPECT_GT(green, c_area.width() * c_area.height() / 2) << "the window that was there is seen";
   EXPECT_GT(red, 100) << "the digits are drawn";
+}
+
+// The statistics window's chart read back from the screen.
+TEST(Win32Paint, TheStatisticsChartStandsTheBarsOfTheFiguresInThePlot) {
+  CStatisticsDlg dlg(charttest::sampleFigures());
+  // At its own size: a window made larger repaints only what it gained.
+  ASSERT_TRUE(dlg.create());
+  dlg.setPos(ui::ZOrder::Topmost, 40, 40, 0, 0, ui::c_posNoSize);
+  dlg.show(ui::ShowMode::Show);
+  dlg.updateWindow();
+  win32test::drainLoop();
+  const std::unique_ptr<ui::win32::GdiBitmap> screen = grabScreen();
+  ASSERT_NE(screen, nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(win32test::handleOf(dlg), &origin);
+  const ui::Rect client = dlg.clientRect();
+  charttest::expectSampleChart(charttest::readChart(client.width(), client.height(), [&](int x, int y) {
+    return screen->pixel(origin.x + x, origin.y + y);
+  }));
 }
 
 }  // namespace
