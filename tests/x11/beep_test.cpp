@@ -111,8 +111,13 @@ TEST_F(PulseBeepTest, PlaysTheToneOnTheDefaultOutputAndReturnsWhenItEnds) {
       }
     }
     ASSERT_LT(first, last) << c.hz << " Hz: nothing was heard";
-    // The server may lose a few milliseconds at the edges while it starts the stream.
-    EXPECT_NEAR(double(last - first), 48.0 * c.ms, 48.0 * 40) << c.hz << " Hz: length of the tone";
+    // The recording may miss the tone's first part: the null sink renders ahead of time, and
+    // when the beep's stream joins, the sink rewinds to mix it in, but what its monitor has
+    // already handed to the recorder stays silence. On a loaded machine the sink runs further
+    // ahead (41 ms were seen missing), so the start gets more room than the end.
+    const double heardMs = double(last - first) / 48.0;
+    EXPECT_GE(heardMs, c.ms - 100.0) << c.hz << " Hz: length of the tone";
+    EXPECT_LE(heardMs, c.ms + 40.0) << c.hz << " Hz: length of the tone";
     EXPECT_GT(powerAt(take, c.hz, 48000), 100.0 * powerAt(take, c.hz * 1.5, 48000)) << c.hz << " Hz: pitch";
   }
 }
