@@ -5,6 +5,7 @@
 #include "kplsound/isound.h"
 #include "kpltooldlg.h"
 #include "resources/main_window_resources.h"
+#include "resources/text_catalogue.h"
 #include "sound_worker.h"
 #include "soundinstance.h"
 #include "ui/desktop_services.h"
@@ -21,6 +22,10 @@ bool CkplToolApp::InitInstance() {
   if (!ui::Application::InitInstance()) return false;
   kpl::logInfo("Quillrest %s starting", QUILLREST_VERSION);
   LoadSettings(kpl::getModuleDir());
+  // Before the first window: templates and menus are translated as they are made.
+  const kpl::String& language = m_languageThisRun.isEmpty() ? m_language : m_languageThisRun;
+  resources::setLanguage(language == c_languageEnglish ? resources::Language::c_english
+                                                       : resources::Language::c_chinese);
   // The window object sets the cycle up from the settings just loaded.
   m_mainWindow = new CkplToolDlg();
   setMainWindow(m_mainWindow);
@@ -55,6 +60,9 @@ void CkplToolApp::ResetSettings() {
   m_relaxEndMusic = c_defaultMarker;
   m_workTime.setSize(0);
   m_relaxTime.setSize(0);
+  m_naturalBreaks = false;
+  m_naturalBreaksChosen = false;
+  m_language.clear();
 }
 
 namespace {
@@ -84,6 +92,7 @@ RestCycleSettings CkplToolApp::cycleSettings() const {
   settings.startupTime = m_startupTime;
   settings.homeMode = m_homeMode;
   settings.relaxAtFullScreen = m_relaxAtFullScreen;
+  settings.naturalBreaks = m_naturalBreaks;
   return settings;
 }
 
@@ -141,8 +150,14 @@ void CkplToolApp::clear() {
   m_startupTime = kpl::Time();
   m_homeMode = false;
   m_relaxAtFullScreen = false;
+  m_naturalBreaks = false;
+  m_naturalBreaksChosen = false;
+  m_language.clear();
+  m_languageThisRun.clear();
+  resources::setLanguage(resources::Language::c_chinese);
   m_profileDirectory.clear();
   m_exitRequested = false;
+  m_controlListener = c_null;
   m_moduleDirectory.clear();
 }
 

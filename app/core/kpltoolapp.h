@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "control.h"
 #include "kpl/string_kpl.h"
 #include "kpl/time_kpl.h"
 #include "restcycle.h"
@@ -30,6 +31,12 @@ class CkplToolApp : public ui::Application {
   static constexpr const kpl::wchar* c_defaultMarker = u"default";
   static constexpr uintc c_defaultWorkTime = 3120;  // 52 minutes
   static constexpr uintc c_defaultRelaxTime = 480;  // 8 minutes
+  // The values of the language setting (and of --lang).
+  static constexpr const kpl::wchar* c_languageEnglish = u"en";
+  static constexpr const kpl::wchar* c_languageChinese = u"zh";
+  // Why a save cannot be done when no folder is the user's.
+  static constexpr const kpl::wchar* c_noHomeFolderReason =
+      u"找不到用户的主文件夹（HOME 无效，用户数据库中也没有），设置无处可存。";
   // How long Exit waits for the sound work still queued (a stop, the release).
   static constexpr std::chrono::milliseconds c_soundFinishLimit{1500};
 
@@ -40,9 +47,9 @@ class CkplToolApp : public ui::Application {
   CkplToolApp& operator=(const CkplToolApp&) = delete;
   ~CkplToolApp() override;
 
-  // Loads the settings from the executable's folder, creates the main window
-  // and hides it behind its tray icon. false when the window cannot be made,
-  // so the event loop does not run without a window or an icon.
+  // Loads the settings from the executable's folder, sets the interface's
+  // language, creates the main window and hides it behind its tray icon. false when the window cannot be
+  // made, so the event loop does not run without a window or an icon.
   bool InitInstance() override;
   // Deletes the main window object, then finishes the sound work; the event
   // loop's exit code.
@@ -53,7 +60,8 @@ class CkplToolApp : public ui::Application {
 
   // The values before anything is read: home mode, no rests while a
   // full-screen program is in front, the "default" marker for every sound and
-  // durations 0 (which normalisation turns into the default lengths).
+  // durations 0 (which normalisation turns into the default lengths), the
+  // opt-ins off and unset.
   void ResetSettings();
   // Marker paths become the files under the module directory; zero durations
   // become the default lengths. Nothing else is checked.
@@ -123,11 +131,20 @@ class CkplToolApp : public ui::Application {
   kpl::Time m_startupTime;
   bool m_homeMode = false;
   bool m_relaxAtFullScreen = false;
+  // Opt-ins beyond the classic settings, stored only once set (absent keys keep the file as it was).
+  bool m_naturalBreaks = false;
+  bool m_naturalBreaksChosen = false;  // in the file or in the second settings window: stored
+  // "en" for the English interface; empty (unset) or anything else is Chinese.
+  kpl::String m_language;
+  // The language of this run alone (--lang), in place of m_language when not empty; never stored.
+  kpl::String m_languageThisRun;
   // Where the settings file and the daily records live, ending in "/"; empty
   // when no folder is the user's.
   kpl::String m_profileDirectory;
   // Set by the Exit command: the next close request ends the program.
   bool m_exitRequested = false;
+  // The session's control channel while this copy serves it: told of each rest's start and end.
+  control::Listener* m_controlListener = c_null;
 
  private:
   void playFile(const kpl::String& path, std::int32_t repeat);

@@ -1,15 +1,22 @@
 #include "kpltooldlg.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "aboutdlg.h"
+#include "duration_text.h"
 #include "kpl/log_kpl.h"
 #include "kpltoolapp.h"
 #include "missing_tray.h"
+#include "moresettingdlg.h"
 #include "resources/grab_consent_resources.h"
 #include "resources/main_window_resources.h"
+#include "resources/text_catalogue.h"
 #include "settingdlg.h"
+#include "statisticsdlg.h"
 #include "ui/backend.h"
 #include "ui/desktop_services.h"
 #include "ui/message_box.h"
@@ -25,9 +32,6 @@ void logGnomeSessionLine(GrabConsent::State state) {
   const std::string line = gnomeSessionLine(state);
   if (!line.empty()) kpl::logInfo("%s", line.c_str());
 }
-
-constexpr const kpl::wchar* c_tooltipWorked = u"已工作:";
-constexpr const kpl::wchar* c_tooltipRemaining = u"\n距离休息:";
 
 // The rest windows are modeless: created, shown and drawn at once, kept in
 // their slot; ended by destroying the window, deleting the object and
@@ -54,13 +58,17 @@ CkplToolDlg::CkplToolDlg()
       m_appIcon{resources::c_idAppIcon},
       m_trayIcon(*this, resources::c_idAppIcon),
       m_cycle(*this),
+      m_history(theApp().m_profileDirectory),
       m_grabConsent(grabSettings(), theApp().m_profileDirectory) {
   theApp().StartSound();
 }
 
 CkplToolDlg::~CkplToolDlg() {
   // A window still open goes without onDestroy; the watch must not outlive this object.
-  if (isWindow()) watchFullScreen(false);
+  if (isWindow()) {
+    watchFullScreen(false);
+    watchIdle(true);
+  }
 }
 
 bool CkplToolDlg::onInitDialog() {
@@ -74,6 +82,7 @@ bool CkplToolDlg::onInitDialog() {
   setTimer(RestCycle::c_timerId, RestCycle::c_timerPeriodMs);
   RefreshStatusTexts(Now());
   watchFullScreen(true);
+  watchIdle();
   const GrabConsent::State grabs = m_grabConsent.check();
   logGnomeSessionLine(grabs);
   // From the event loop, once the program is behind its icon.
@@ -90,7 +99,7 @@ void CkplToolDlg::HideToTray() {
   show(ui::ShowMode::Hide);
   setTaskbarButton(false);
   if (!m_trayIconAdded) {
-    AddTrayIcon(c_trayHint);
+    AddTrayIcon(resources::tr(c_trayHint));
     m_trayIconAdded = true;
   }
 }
@@ -107,10 +116,10 @@ void CkplToolDlg::AddTrayIcon(const kpl::String& text) {
 }
 
 kpl::String CkplToolDlg::trayTooltip() const {
-  kpl::String tooltip(c_tooltipWorked);
-  tooltip += m_cycle.workElapsed().toStr();
-  tooltip += c_tooltipRemaining;
-  tooltip += m_cycle.remainingWork().toStr();
+  kpl::String tooltip = resources::tr(c_tooltipWorked);
+  tooltip += durationText(m_cycle.workElapsed());
+  tooltip += resources::tr(c_tooltipRemaining);
+  tooltip += durationText(m_cycle.remainingWork());
   return tooltip;
 }
 
@@ -151,6 +160,12 @@ void CkplToolDlg::onCommand(int id) {
     case resources::c_idAbout:
       OnAbout();
       break;
+    case resources::c_idStatistics:
+      OnStatistics();
+      break;
+    case resources::c_idMoreSettings:
+      OnMoreSettings();
+      break;
     default:
       break;
   }
@@ -170,6 +185,13 @@ void CkplToolDlg::onSysCommand(uintc id) {
 void CkplToolDlg::onTimer(int) {
   // With --verbose the log shows whether the UI thread kept time.
   kpl::logDebug("tick");
+  const kpl::TimeCount suspended = m_suspend.take();
+  if (suspended.size() > 0) {
+    kpl::logInfo("the computer was suspended for %u seconds", suspended.size());
+    m_cycle.Suspended(suspended);
+  }
+  // Settings changed in any window reach the watch within a tick.
+  watchIdle();
   m_cycle.Tick();
   // The desktop reports no mouse movement over the icon, so the tooltip
   // follows every tick instead.
@@ -188,6 +210,8 @@ void CkplToolDlg::CheckTrayHost() {
 
 void CkplToolDlg::onDestroy() {
   watchFullScreen(false);
+  m_history.save();
+  watchIdle(true);
   // Ended during a rest (a signal): the desktop comes back before the program goes.
   CloseReminder();
   CloseLockScreen();
@@ -200,6 +224,15 @@ void CkplToolDlg::onAppMessage(uintc message, std::uintptr_t wparam, std::intptr
     m_cycle.EndRest();
   } else if (message == c_msgAskGrabConsent) {
     AskGrabConsent();
+  } else if (message == c_msgIdle) {
+    kpl::logDebug("%s after %ld ms without input", wparam != 0 ? "idle" : "back", static_cast<long>(lparam));
+    if (wparam != 0) {
+      m_cycle.UserAway(kpl::TimeCount(static_cast<uintc>(lparam / 1000)));
+    } else {
+      m_cycle.UserBack();
+    }
+  } else if (message == c_msgControl) {
+    onControl(static_cast<ControlCommand>(wparam), static_cast<uintc>(lparam));
   }
 }
 
@@ -227,7 +260,7 @@ void CkplToolDlg::onTrayNotify(int iconId, ui::TrayEvent event, ui::Point at) {
 }
 
 void CkplToolDlg::onTrayHostCreated() {
-  AddTrayIcon(c_trayHint);
+  AddTrayIcon(resources::tr(c_trayHint));
   // Shown only for want of a tray: the window goes back behind the new icon.
   if (m_shownForMissingTray) {
     m_shownForMissingTray = false;
@@ -258,8 +291,29 @@ void CkplToolDlg::OnSettings() {
   app.m_relaxTime.setSize(dlg.m_restMinutes * 60);
   app.m_relaxAtFullScreen = dlg.m_relaxAtFullScreen != 0;
   app.m_homeMode = dlg.m_workplace == CSettingDlg::c_workplaceHome;
+  SaveAndApplySettings();
+}
+
+void CkplToolDlg::OnMoreSettings() {
+  m_cycle.DismissReminder();
+  if (bringOpenDialogForward()) return;
+  CkplToolApp& app = theApp();
+  CMoreSettingDlg dlg;
+  dlg.m_naturalBreaks = app.m_naturalBreaks ? 1 : 0;
+  // The stored choice, not the language of this run, which --lang may have set.
+  dlg.m_language = app.m_language == CkplToolApp::c_languageEnglish ? CMoreSettingDlg::c_english
+                                                                    : CMoreSettingDlg::c_chinese;
+  if (runOpenDialog(dlg) != ui::c_idOk || !isWindow()) return;
+  app.m_naturalBreaks = dlg.m_naturalBreaks != 0;
+  app.m_naturalBreaksChosen = true;
+  app.m_language = dlg.m_language == CMoreSettingDlg::c_english ? CkplToolApp::c_languageEnglish
+                                                                : CkplToolApp::c_languageChinese;
+  SaveAndApplySettings();
+}
+
+void CkplToolDlg::SaveAndApplySettings() {
   CkplToolApp::SaveFailure failure;
-  const bool saved = app.SaveSettings(&failure);
+  const bool saved = theApp().SaveSettings(&failure);
   // The new values count whether or not they reached the disk.
   m_cycle.ApplySettings();
   if (!saved) ui::messageBox(this, saveFailureText(failure), kpl::String(), ui::c_mbOk | ui::c_mbIconError);
@@ -284,6 +338,13 @@ void CkplToolDlg::OnAbout() {
   runOpenDialog(dlg);
 }
 
+void CkplToolDlg::OnStatistics() {
+  if (bringOpenDialogForward()) return;
+  StatisticsFigures figures{m_history.lastDays(Now(), CStatisticsDlg::c_days), m_history.damagedFiles()};
+  CStatisticsDlg dlg(std::move(figures));
+  runOpenDialog(dlg);
+}
+
 bool CkplToolDlg::bringOpenDialogForward() {
   // The tray menu still works while a dialog is open; a second one on top of it would only confuse.
   if (m_openDialog == c_null) return false;
@@ -299,7 +360,7 @@ int CkplToolDlg::runOpenDialog(ui::Dialog& dlg) {
 }
 
 kpl::String CkplToolDlg::saveFailureText(const CkplToolApp::SaveFailure& failure) {
-  kpl::String text(c_saveFailedText);
+  kpl::String text = resources::tr(c_saveFailedText);
   // The reason first: a path may hold "%2" itself.
   text.replaceAll(u"%2", failure.reason.data());
   text.replaceAll(u"%1", failure.path.data());
@@ -319,14 +380,35 @@ void CkplToolDlg::watchFullScreen(bool watch) {
   });
 }
 
+void CkplToolDlg::watchIdle(bool stop) {
+  const RestCycleSettings settings = GetSettings();
+  const std::uint64_t restMs = std::uint64_t{settings.relaxTime.size()} * 1000;
+  const uintc threshold =
+      !stop && settings.naturalBreaks ? static_cast<uintc>(std::min<std::uint64_t>(restMs, UINT32_MAX)) : 0;
+  if (threshold == m_idleThresholdMs) return;
+  m_idleThresholdMs = threshold;
+  ui::DesktopServices* services = ui::currentDesktopServices();
+  if (services == c_null) return;
+  if (threshold == 0) {
+    services->watchIdle(0, ui::IdleHandler());
+    return;
+  }
+  // Through the window's own queue, as the other desktop news.
+  const bool watching = services->watchIdle(threshold, [this](const ui::IdleReport& report) {
+    postMessage(c_msgIdle, report.idle ? 1 : 0, static_cast<std::intptr_t>(report.idleMs));
+  });
+  if (!watching)
+    kpl::logInfo("no time without input from this desktop: natural breaks come from suspends alone");
+}
+
 kpl::Time CkplToolDlg::Now() { return kpl::getCurTime(); }
 
 RestCycleSettings CkplToolDlg::GetSettings() { return theApp().cycleSettings(); }
 
 void CkplToolDlg::RefreshStatusTexts(const kpl::Time& now) {
-  setItemText(resources::c_idStartupElapsed, (now - theApp().m_startupTime).toStr());
-  setItemText(resources::c_idWorkElapsed, m_cycle.workElapsed().toStr());
-  setItemText(resources::c_idWorkRemaining, m_cycle.remainingWork().toStr());
+  setItemText(resources::c_idStartupElapsed, durationText(now - theApp().m_startupTime));
+  setItemText(resources::c_idWorkElapsed, durationText(m_cycle.workElapsed()));
+  setItemText(resources::c_idWorkRemaining, durationText(m_cycle.remainingWork()));
 }
 
 bool CkplToolDlg::IsMainWindowVisible() { return isVisible(); }
@@ -334,15 +416,25 @@ bool CkplToolDlg::IsMainWindowVisible() { return isVisible(); }
 void CkplToolDlg::FlashMainWindow() { flash(); }
 
 void CkplToolDlg::ShowBalloon(const kpl::String& text) {
-  m_trayIcon.showBalloon(kpl::String(RestCycle::c_balloonTitle), text);
+  m_trayIcon.showBalloon(resources::tr(RestCycle::c_balloonTitle), resources::tr(text.data()));
 }
 
 void CkplToolDlg::OpenLockScreen() {
   // No owner: the lock screen stands on its own above every window.
-  if (m_lockScreen == c_null) openModeless(m_lockScreen, std::make_unique<CNotifyDlg>(*this), c_null);
+  if (m_lockScreen != c_null) return;
+  openModeless(m_lockScreen, std::make_unique<CNotifyDlg>(*this), c_null);
+  if (control::Listener* listener = theApp().m_controlListener)
+    listener->restStarted(m_cycle.restLength().size());
 }
 
-void CkplToolDlg::CloseLockScreen() { closeModeless(m_lockScreen); }
+void CkplToolDlg::CloseLockScreen() {
+  if (m_lockScreen == c_null) return;
+  // Before the cycle resets its counters: a rest that ran its length was taken.
+  const bool taken = m_cycle.restElapsed().size() >= m_cycle.restLength().size();
+  closeModeless(m_lockScreen);
+  if (control::Listener* listener = theApp().m_controlListener)
+    listener->restEnded(taken ? control::RestEnd::c_taken : control::RestEnd::c_endedEarly);
+}
 
 void CkplToolDlg::OpenReminder(uintc countdown) {
   if (m_reminder == c_null)
@@ -359,3 +451,56 @@ void CkplToolDlg::PlayOnce(CycleSound sound) {
 }
 
 void CkplToolDlg::Beep(uintc frequencyHz, uintc durationMs) { theApp().Beep(frequencyHz, durationMs); }
+
+void CkplToolDlg::RecordOutcome(RestOutcome outcome, const kpl::TimeCount&) {
+  m_history.recordOutcome(outcome, Now());
+}
+
+void CkplToolDlg::CountWorkedSecond() { m_history.countWorkedSecond(Now()); }
+
+control::Status CkplToolDlg::status() const {
+  control::Status status;
+  if (!m_cycle.isWorking()) {
+    status.state = control::State::c_rest;
+    const uintc length = m_cycle.restLength().size();
+    const uintc elapsed = m_cycle.restElapsed().size();
+    status.restSecondsLeft = elapsed < length ? length - elapsed : 0;
+    return status;
+  }
+  status.state = m_cycle.isReminderShown() ? control::State::c_reminder : control::State::c_working;
+  status.workedSeconds = m_cycle.workElapsed().size();
+  status.secondsToRest = m_cycle.remainingWork().size();
+  return status;
+}
+
+void CkplToolDlg::delay(uintc seconds) { postControl(ControlCommand::c_delay, seconds); }
+void CkplToolDlg::delayPeriod() { postControl(ControlCommand::c_delayPeriod); }
+void CkplToolDlg::restNow() { postControl(ControlCommand::c_restNow); }
+void CkplToolDlg::quit() { postControl(ControlCommand::c_quit); }
+void CkplToolDlg::showStatusWindow() { postControl(ControlCommand::c_show); }
+
+// The caller (the session's channel) answers at once; the cycle moves in the window's own turn.
+void CkplToolDlg::postControl(ControlCommand command, uintc seconds) {
+  postMessage(c_msgControl, static_cast<std::uintptr_t>(command), static_cast<std::intptr_t>(seconds));
+}
+
+void CkplToolDlg::onControl(ControlCommand command, uintc seconds) {
+  switch (command) {
+    case ControlCommand::c_delay:
+      m_cycle.Delay(kpl::TimeCount(seconds));
+      break;
+    case ControlCommand::c_delayPeriod:
+      m_cycle.DelayPresetTime();
+      break;
+    case ControlCommand::c_restNow:
+      m_cycle.RestNow();
+      break;
+    case ControlCommand::c_quit:
+      OnExit();
+      break;
+    case ControlCommand::c_show:
+      ShowFromTray();
+      setForeground();
+      break;
+  }
+}

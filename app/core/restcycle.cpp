@@ -16,7 +16,10 @@ void RestCycle::Tick() {
   m_host.RefreshStatusTexts(now);
   const RestCycleSettings settings = m_host.GetSettings();
   if (!settings.homeMode) warnOfLongDay(now, settings);
+  // Switched off while away: no report of the return may come any more.
+  if (!settings.naturalBreaks) m_userAway = false;
   if (m_working) {
+    if (m_userAway) return;
     workTick(settings);
   } else {
     // The tick that started the rest is not rested time: it ran workTick.
@@ -39,6 +42,7 @@ void RestCycle::warnOfLongDay(const kpl::Time& now, const RestCycleSettings& set
 
 void RestCycle::workTick(const RestCycleSettings& settings) {
   m_workElapsed++;
+  m_host.CountWorkedSecond();
   const bool suppressed = isSuppressed(settings);
   if (m_workElapsed.size() < m_workLength.size()) {
     // Equality on purpose: each notice fires once per pass, again after a delay.
@@ -54,6 +58,7 @@ void RestCycle::workTick(const RestCycleSettings& settings) {
   }
   if (suppressed) {
     m_workLength += kpl::TimeCount(c_fullScreenPostponement);
+    m_host.RecordOutcome(RestOutcome::c_postponedFullScreen, kpl::TimeCount(c_fullScreenPostponement));
     kpl::logInfo("rest put off by %u minutes for the full-screen program in front",
                  c_fullScreenPostponement / 60);
     if (settings.homeMode) {
@@ -63,6 +68,10 @@ void RestCycle::workTick(const RestCycleSettings& settings) {
     }
     return;
   }
+  beginRest();
+}
+
+void RestCycle::beginRest() {
   StartRest();
   m_working = false;
   m_workElapsed.setSize(0);
@@ -71,7 +80,13 @@ void RestCycle::workTick(const RestCycleSettings& settings) {
 
 void RestCycle::restTick() {
   m_restElapsed++;
-  if (m_restElapsed.size() >= m_restLength.size()) EndRest();
+  if (m_restElapsed.size() >= m_restLength.size()) finishRest(RestOutcome::c_taken);
+}
+
+void RestCycle::RestNow() {
+  if (!m_working) return;
+  kpl::logInfo("rest asked for now, after %u seconds of work", m_workElapsed.size());
+  beginRest();
 }
 
 bool RestCycle::isSuppressed(const RestCycleSettings& settings) const {
@@ -88,7 +103,10 @@ void RestCycle::StartRest() {
   }
 }
 
-void RestCycle::EndRest() {
+void RestCycle::EndRest() { finishRest(RestOutcome::c_endedEarly); }
+
+void RestCycle::finishRest(RestOutcome outcome) {
+  if (!m_working) m_host.RecordOutcome(outcome, m_restElapsed);
   kpl::logInfo("rest ends after %u of %u seconds", m_restElapsed.size(), m_restLength.size());
   if (m_lockScreenOpen) {
     // Closing the lock screen stops the rest music before the end sound starts.
@@ -103,9 +121,46 @@ void RestCycle::EndRest() {
   }
   m_working = true;
   m_restElapsed.setSize(0);
+  startWorkOver(settings);
+}
+
+void RestCycle::startWorkOver(const RestCycleSettings& settings) {
   m_workElapsed.setSize(0);
   // Postponements and delays end with the rest.
   m_workLength = settings.workTime;
+}
+
+void RestCycle::UserAway(const kpl::TimeCount& idleFor) {
+  const RestCycleSettings settings = m_host.GetSettings();
+  if (!settings.naturalBreaks || idleFor.size() < m_restLength.size()) return;
+  m_userAway = true;
+  if (!m_working) return;
+  if (idleFor.size() > m_workElapsed.size()) {
+    // Idle since before this work period began, that is since the rest that
+    // started it (or since before the program started): no work, but no
+    // break of its own either.
+    DismissReminder();
+    startWorkOver(settings);
+    return;
+  }
+  naturalBreak("no input", idleFor, settings);
+}
+
+void RestCycle::UserBack() { m_userAway = false; }
+
+void RestCycle::Suspended(const kpl::TimeCount& length) {
+  const RestCycleSettings settings = m_host.GetSettings();
+  // Away already: the suspend is part of the same break.
+  if (!settings.naturalBreaks || !m_working || m_userAway || length.size() < m_restLength.size()) return;
+  naturalBreak("suspended", length, settings);
+}
+
+void RestCycle::naturalBreak(const char* why, const kpl::TimeCount& length,
+                             const RestCycleSettings& settings) {
+  kpl::logInfo("natural break: %s for %u seconds", why, length.size());
+  m_host.RecordOutcome(RestOutcome::c_naturalBreak, length);
+  DismissReminder();
+  startWorkOver(settings);
 }
 
 void RestCycle::ShowReminder() {
@@ -120,9 +175,17 @@ void RestCycle::DismissReminder() {
   m_reminderShown = false;
 }
 
-void RestCycle::DelayFiveMinutes() {
-  m_workLength += kpl::TimeCount(c_shortDelay);
-  kpl::logInfo("rest put off by %u minutes", c_shortDelay / 60);
+void RestCycle::DelayFiveMinutes() { Delay(kpl::TimeCount(c_shortDelay)); }
+
+void RestCycle::Delay(const kpl::TimeCount& length) {
+  m_workLength += length;
+  if (length.size() % 60 == 0) {
+    kpl::logInfo("rest put off by %u minutes", length.size() / 60);
+  } else {
+    kpl::logInfo("rest put off by %u seconds", length.size());
+  }
+  // A delay during a rest is dropped at its end: nothing was put off.
+  if (m_working) m_host.RecordOutcome(RestOutcome::c_delayed, length);
   DismissReminder();
 }
 
@@ -130,6 +193,7 @@ void RestCycle::DelayPresetTime() {
   const kpl::TimeCount delay = m_host.GetSettings().workTime;
   m_workLength += delay;
   kpl::logInfo("rest put off by %u minutes", delay.size() / 60);
+  if (m_working) m_host.RecordOutcome(RestOutcome::c_delayedPeriod, delay);
   DismissReminder();
 }
 

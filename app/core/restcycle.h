@@ -65,6 +65,11 @@ class RestCycleHost {
   virtual void PlayOnce(CycleSound sound) = 0;
   // Returns when the tone has ended.
   virtual void Beep(uintc frequencyHz, uintc durationMs) = 0;
+  // How a rest went or was put off; `length` is the rested time for a rest,
+  // the time added for a postponement or delay, the time away for a natural break.
+  virtual void RecordOutcome(RestOutcome outcome, const kpl::TimeCount& length) = 0;
+  // One second of work was counted (once per working tick that advanced the counter).
+  virtual void CountWorkedSecond() = 0;
 };
 
 class RestCycle {
@@ -93,13 +98,29 @@ class RestCycle {
   // One step, once per timer tick.
   void Tick();
   void StartRest();
+  // Ends the rest now: before its time this is an early end.
   void EndRest();
+  // Starts the rest at once while working, as if the work time were used up;
+  // nothing during a rest.
+  void RestNow();
   void ShowReminder();
   void DismissReminder();
   void DelayFiveMinutes();
   void DelayPresetTime();
+  // Puts the rest off by `length` (DelayFiveMinutes is Delay(c_shortDelay)).
+  void Delay(const kpl::TimeCount& length);
   // Takes the lengths from the settings again; counters and state stay.
   void ApplySettings();
+  // No input for `idleFor`. With natural breaks on and `idleFor` at least the
+  // rest time, the user counts as away: while working, the work period starts
+  // over as if a rest had been taken, and the work counter waits for UserBack.
+  // A rest goes on; the time away after its end is not counted as work either.
+  void UserAway(const kpl::TimeCount& idleFor);
+  // Input again: counting resumes.
+  void UserBack();
+  // The computer was suspended for `length`: with natural breaks on, at least
+  // the rest time while working counts as a rest taken.
+  void Suspended(const kpl::TimeCount& length);
   // The shell's notification: code c_fullScreenCode with flag 1 (in front) or 0 (gone).
   void SetFullScreen(std::uintptr_t code, std::intptr_t flag);
 
@@ -112,6 +133,7 @@ class RestCycle {
   bool isReminderShown() const { return m_reminderShown; }
   bool isFullScreenApp() const { return m_fullScreenApp; }
   bool isLongDayWarned() const { return m_longDayWarned; }
+  bool isUserAway() const { return m_userAway; }
 
   // Work left until the rest, for the status texts and the tooltip. 0 once the
   // worked time has reached the length (after settings shortened the period,
@@ -123,6 +145,14 @@ class RestCycle {
   void warnOfLongDay(const kpl::Time& now, const RestCycleSettings& settings);
   void workTick(const RestCycleSettings& settings);
   void restTick();
+  // From working to resting: the lock screen opens and both counters start from 0.
+  void beginRest();
+  // Back to work after a rest; the outcome is recorded when a rest was running.
+  void finishRest(RestOutcome outcome);
+  // A new work period: counter 0, postponements and delays dropped.
+  void startWorkOver(const RestCycleSettings& settings);
+  // Away or suspended for `length` while working: counts as a rest taken.
+  void naturalBreak(const char* why, const kpl::TimeCount& length, const RestCycleSettings& settings);
 
   RestCycleHost& m_host;
   kpl::TimeCount m_workLength;
@@ -133,6 +163,8 @@ class RestCycle {
   bool m_lockScreenOpen = false;
   bool m_reminderShown = false;
   bool m_fullScreenApp = false;
+  // Reported away (natural breaks on) and no input since: work is not counted.
+  bool m_userAway = false;
   // Given once per run: the cycle lives as long as the program's one main window.
   bool m_longDayWarned = false;
 };

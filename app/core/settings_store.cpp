@@ -17,6 +17,7 @@
 #include "kpltoolapp.h"
 #include "log_text.h"
 #include "os/uptime.h"
+#include "resources/text_catalogue.h"
 
 namespace {
 
@@ -35,9 +36,8 @@ constexpr const kpl::wchar* c_workTimeKey = u"workTime";
 constexpr const kpl::wchar* c_relaxTimeKey = u"relaxTime";
 constexpr const kpl::wchar* c_homeModeKey = u"homeMode";
 constexpr const kpl::wchar* c_relaxAtFullScreenKey = u"relaxAtFullScreen";
-// Why a save cannot be done when no folder is the user's.
-constexpr const kpl::wchar* c_noHomeFolderReason =
-    u"找不到用户的主文件夹（HOME 无效，用户数据库中也没有），设置无处可存。";
+constexpr const kpl::wchar* c_naturalBreaksKey = u"naturalBreaks";
+constexpr const kpl::wchar* c_languageKey = u"language";
 
 // Every value lies directly under the root.
 const kpl::String& rootSection() {
@@ -185,6 +185,10 @@ void CkplToolApp::LoadSettings(const kpl::String& moduleDirectory) {
     // A file without the key means company mode, unlike no file at all.
     m_homeMode = readNumber(settings, c_homeModeKey) == 1;
     m_relaxAtFullScreen = readNumber(settings, c_relaxAtFullScreenKey) == 1;
+    // The opt-ins count as chosen once their keys are in the file, and so are written back.
+    m_naturalBreaksChosen = !readText(settings, c_naturalBreaksKey, u"").isEmpty();
+    m_naturalBreaks = readNumber(settings, c_naturalBreaksKey) == 1;
+    m_language = readText(settings, c_languageKey, u"");
   }
   NormaliseSettings();
   kpl::logInfo("work %u s, rest %u s, %s mode, rests %s full-screen programs", m_workTime.size(),
@@ -221,7 +225,7 @@ bool CkplToolApp::SaveSettings(SaveFailure* failure) {
   if (m_profileDirectory.isEmpty()) {
     if (failure != c_null) {
       failure->path = kpl::String(c_settingsFile);
-      failure->reason = kpl::String(c_noHomeFolderReason);
+      failure->reason = resources::tr(c_noHomeFolderReason);
     }
     return false;
   }
@@ -250,6 +254,8 @@ bool CkplToolApp::SaveSettings(SaveFailure* failure) {
   writeNumber(settings, c_relaxTimeKey, m_relaxTime.size());
   writeNumber(settings, c_homeModeKey, m_homeMode ? 1 : 0);
   writeNumber(settings, c_relaxAtFullScreenKey, m_relaxAtFullScreen ? 1 : 0);
+  if (m_naturalBreaksChosen) writeNumber(settings, c_naturalBreaksKey, m_naturalBreaks ? 1 : 0);
+  if (!m_language.isEmpty()) settings.setValue(rootSection(), kpl::String(c_languageKey), m_language);
   errno = 0;
   if (!settings.saveAs(path)) return fail();
   kpl::logInfo("settings saved to %s", logText(path).c_str());

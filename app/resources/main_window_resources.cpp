@@ -1,5 +1,8 @@
 #include "resources/main_window_resources.h"
 
+#include "resources/in_language.h"
+#include "resources/text_catalogue.h"
+
 namespace resources {
 
 const ui::DialogTemplate& mainWindowTemplate() {
@@ -24,7 +27,17 @@ const ui::DialogTemplate& mainWindowTemplate() {
           {ui::c_idCancel, ControlKind::PushButton, u"Button1", {207, 90, 50, 14}, ui::c_ctlHidden},
       },
   };
-  return templ;
+  // The labels' column grows to the longest English label; the values follow it.
+  static const EnglishLayout english{320,
+                                     0,
+                                     {{0, {135, 84, 50, 16}},
+                                      {1, {15, 23, 132, 8}},
+                                      {2, {150, 23, 160, 8}},
+                                      {3, {15, 43, 132, 8}},
+                                      {4, {150, 43, 160, 8}},
+                                      {5, {15, 63, 132, 8}},
+                                      {6, {150, 64, 160, 8}}}};
+  return inLanguage(templ, english);
 }
 
 const ui::MenuTemplate& trayMenu() {
@@ -37,13 +50,15 @@ const ui::MenuTemplate& trayMenu() {
           {c_idDelayFiveMinutes, u"延时5分钟"},
           {c_idDelayPresetTime, u"延时一个预定时间"},
           {c_idAbout, u"关于"},
+          {c_idStatistics, u"统计"},
+          {c_idMoreSettings, u"更多设置"},
       },
   };
-  return menu;
+  return inLanguage(menu);
 }
 
 kpl::String loadString(int id) {
-  if (id == c_idAboutItemText) return kpl::String(u"关于 kplTool(&A)...");
+  if (id == c_idAboutItemText) return tr(u"关于 kplTool(&A)...");
   return kpl::String();
 }
 

@@ -110,6 +110,12 @@ void RecordingHost::Beep(uintc frequencyHz, uintc durationMs) {
   record("Beep " + std::to_string(frequencyHz) + " " + std::to_string(durationMs));
 }
 
+void RecordingHost::RecordOutcome(RestOutcome outcome, const kpl::TimeCount& length) {
+  outcomes.push_back({tick, outcome, length.size()});
+}
+
+void RecordingHost::CountWorkedSecond() { ++workedSeconds; }
+
 void RecordingHost::record(const std::string& what) { calls.push_back({tick, what}); }
 
 }  // namespace apptest

@@ -91,6 +91,17 @@ class RecordingHost : public RestCycleHost {
   void CloseReminder() override;
   void PlayOnce(CycleSound sound) override;
   void Beep(uintc frequencyHz, uintc durationMs) override;
+  void RecordOutcome(RestOutcome outcome, const kpl::TimeCount& length) override;
+  void CountWorkedSecond() override;
+
+  struct Outcome {
+    uintc tick;
+    RestOutcome outcome;
+    uintc length;
+    bool operator==(const Outcome& other) const {
+      return tick == other.tick && outcome == other.outcome && length == other.length;
+    }
+  };
 
   RestCycleSettings settings;
   bool mainWindowVisible = false;
@@ -99,6 +110,9 @@ class RecordingHost : public RestCycleHost {
   std::vector<Call> calls;
   std::vector<std::int64_t> refreshedAt;
   std::vector<uintc> refreshedWorkElapsed;
+  // Kept apart from `calls`, so that the scenario tables of the windows stay as they are.
+  std::vector<Outcome> outcomes;
+  uintc workedSeconds = 0;
 
  private:
   void record(const std::string& what);

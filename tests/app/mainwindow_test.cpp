@@ -251,13 +251,17 @@ TEST_F(MainWindowTest, RightClickOpensTheTrayMenuWhereItHappened) {
     const char* text;
   };
   const Item expected[] = {
-      {32777, "设置"}, {32774, "退出"}, {32775, "延时5分钟"}, {32776, "延时一个预定时间"}, {32779, "关于"}};
+      {32777, "设置"}, {32774, "退出"}, {32775, "延时5分钟"}, {32776, "延时一个预定时间"},
+      {32779, "关于"}, {32780, "统计"}, {32781, "更多设置"}};
   const std::vector<ui::MenuItemTemplate>& items = resources::trayMenu().items;
-  ASSERT_EQ(items.size(), std::size(expected));
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  // The classic five first, as they always were; the newer items after them.
+  ASSERT_GE(items.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(items[i].id, expected[i].id) << i;
     EXPECT_EQ(utf8(kpl::String(items[i].text)), expected[i].text) << i;
   }
+  EXPECT_EQ(items.back().id, resources::c_idMoreSettings);
+  EXPECT_EQ(utf8(kpl::String(items.back().text)), "更多设置");
 }
 
 TEST_F(MainWindowTest, AFullScreenProgramPostponesTheRest) {

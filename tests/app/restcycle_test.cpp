@@ -575,3 +575,50 @@ TEST_F(CycleState, LongDayWarnedOnlyOnceEvenAfterDayStartMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+using Outcome = RecordingHost::Outcome;
+
+// The history hears each way a rest goes or is put off once, with its length.
+// tick stays 0 in this fixture: the order of the entries is what counts.
+TEST_F(CycleState, EachWayARestGoesIsRecordedOnceWithItsLength) {
+  ticks(130);         // a rest taken in full
+  ticks(125);         // five seconds into the next rest ...
+  m_cycle.EndRest();  // ... ended early
+  m_cycle.DelayFiveMinutes();
+  m_cycle.DelayPresetTime();
+  m_cycle.Delay(kpl::TimeCount(90));
+  m_cycle.RestNow();
+  m_cycle.DelayFiveMinutes();  // during a rest: dropped at its end, nothing put off
+  m_cycle.EndRest();
+  m_cycle.SetFullScreen(RestCycle::c_fullScreenCode, 1);
+  ticks(120);
+  EXPECT_EQ(m_host.outcomes, (std::vector<Outcome>{
+                                 {0, RestOutcome::c_taken, 10},
+                                 {0, RestOutcome::c_endedEarly, 5},
+                                 {0, RestOutcome::c_delayed, 300},
+                                 {0, RestOutcome::c_delayedPeriod, 120},
+                                 {0, RestOutcome::c_delayed, 90},
+                                 {0, RestOutcome::c_endedEarly, 0},
+                                 {0, RestOutcome::c_postponedFullScreen, 1200},
+                             }));
+  // Every working tick counts, the one that starts a rest among them; resting ticks do not.
+  EXPECT_EQ(m_host.workedSeconds, 120u + 120u + 120u);
+}
+
+TEST_F(CycleState, RestNowStartsTheRestOnlyWhileWorking) {
+  ticks(30);
+  m_cycle.RestNow();
+  EXPECT_FALSE(m_cycle.isWorking());
+  EXPECT_TRUE(m_cycle.isLockScreenOpen());
+  EXPECT_EQ(m_cycle.workElapsed().size(), 0u);
+  ticks(4);
+  m_cycle.RestNow();
+  EXPECT_EQ(m_cycle.restElapsed().size(), 4u);
+  ticks(6);
+  EXPECT_TRUE(m_cycle.isWorking());
+  EXPECT_EQ(m_host.outcomes, (std::vector<Outcome>{{0, RestOutcome::c_taken, 10}}));
+}
+
+}  // namespace

@@ -584,4 +584,69 @@ INSTANTIATE_TEST_SUITE_P(
                   c_summerTime}),
     apptest::RowName());
 
+// The opt-ins' keys after the classic ones: each read when present, and
+// written back only then (or once chosen), so a file without them keeps its bytes.
+struct OptInRow {
+  std::string name;
+  std::string lines;  // the keys in the file, after the classic ones
+  bool naturalBreaks;
+  bool chosen;
+  const char* language;
+  std::string saved;  // the keys the next save writes
+};
+
+class OptInSettings : public SettingsStore, public ::testing::WithParamInterface<OptInRow> {};
+
+TEST_P(OptInSettings, AreReadWhenPresentAndWrittenBackOnlyThen) {
+  const OptInRow& row = GetParam();
+  const std::string classic = c_defaultSettingsBytes.substr(0, c_defaultSettingsBytes.size() - 12);
+  ASSERT_EQ(c_defaultSettingsBytes.substr(classic.size()), "</profile>\r\n");
+  fs::create_directory(portableProfile());
+  writeBytes(portableProfile() / "Quillrest.xml", classic + row.lines + "</profile>\r\n");
+  load();
+  EXPECT_EQ(m_app.m_naturalBreaks, row.naturalBreaks);
+  EXPECT_EQ(m_app.m_naturalBreaksChosen, row.chosen);
+  EXPECT_EQ(utf8(m_app.m_language), row.language);
+  EXPECT_EQ(m_app.cycleSettings().naturalBreaks, row.naturalBreaks);
+  ASSERT_TRUE(m_app.SaveSettings());
+  EXPECT_EQ(readBytes(portableProfile() / "Quillrest.xml"), classic + row.saved + "</profile>\r\n");
+}
+
+const std::string c_on = " <naturalBreaks>1</naturalBreaks>\r\n";
+const std::string c_off = " <naturalBreaks>0</naturalBreaks>\r\n";
+const std::string c_english = " <language>en</language>\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OptInSettings,
+    ::testing::Values(OptInRow{"Neither", "", false, false, "", ""},
+                      OptInRow{"NaturalBreaksOn", c_on, true, true, "", c_on},
+                      OptInRow{"NaturalBreaksOff", c_off, false, true, "", c_off},
+                      OptInRow{"NaturalBreaksNotANumber", " <naturalBreaks>yes</naturalBreaks>\r\n", false,
+                               true, "", c_off},
+                      OptInRow{"NaturalBreaksEmpty", " <naturalBreaks></naturalBreaks>\r\n", false, false, "",
+                               ""},
+                      OptInRow{"English", c_english, false, false, "en", c_english},
+                      OptInRow{"Chinese", " <language>zh</language>\r\n", false, false, "zh",
+                               " <language>zh</language>\r\n"},
+                      // Another program's value is kept as it is; the interface stays Chinese.
+                      OptInRow{"UnknownLanguage", " <language>fr</language>\r\n", false, false, "fr",
+                               " <language>fr</language>\r\n"},
+                      OptInRow{"BothInEitherOrder", c_english + c_on, true, true, "en", c_on + c_english}),
+    apptest::RowName());
+
+TEST_F(SettingsStore, OptInsChosenInMemoryAreWrittenAndReadBack) {
+  load();
+  m_app.m_naturalBreaks = true;
+  m_app.m_naturalBreaksChosen = true;
+  m_app.m_language = u"en";
+  ASSERT_TRUE(m_app.SaveSettings());
+  const std::string bytes = readBytes(appDataProfile() / "Quillrest.xml");
+  EXPECT_EQ(bytes, c_defaultSettingsBytes.substr(0, c_defaultSettingsBytes.size() - 12) + c_on + c_english +
+                       "</profile>\r\n");
+  const CkplToolApp& again = startAgain();
+  EXPECT_TRUE(again.m_naturalBreaks);
+  EXPECT_TRUE(again.m_naturalBreaksChosen);
+  EXPECT_EQ(utf8(again.m_language), "en");
+}
+
 }  // namespace

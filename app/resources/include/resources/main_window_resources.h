@@ -23,6 +23,8 @@ constexpr int c_idExit = 32774;
 constexpr int c_idDelayFiveMinutes = 32775;
 constexpr int c_idDelayPresetTime = 32776;
 constexpr int c_idAbout = 32779;
+constexpr int c_idStatistics = 32780;
+constexpr int c_idMoreSettings = 32781;
 
 const ui::DialogTemplate& mainWindowTemplate();
 const ui::MenuTemplate& trayMenu();
