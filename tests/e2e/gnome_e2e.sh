@@ -12,7 +12,7 @@
 #            and "同意" sets exactly the two keys, the other program's rules kept
 #   tray     grab settings as in lock, the AppIndicator extension (a StatusNotifierItem host) and
 #            90 s of work: the item is registered and its icon drawn in the top bar, the menu shows
-#            the five items, the notice a minute before the rest arrives as a notification of
+#            the menu's items, the notice a minute before the rest arrives as a notification of
 #            normal urgency, and "退出" from the menu ends the program with 0
 # Prints one line per check and "N passed, N failed"; exits 1 on any failure.
 set -u
@@ -220,7 +220,7 @@ tray)
   [ "$left" -gt 0 ] && sleep "$left"
   check "... and no status window comes instead" status_hidden
   if [ -n "${ICON:-}" ]; then
-    check "a right click shows the menu's five items" open_shell_menu 设置 退出 延时5分钟 延时一个预定时间 关于 ||
+    check "a right click shows the menu's items" open_shell_menu 设置 退出 延时5分钟 延时一个预定时间 关于 统计 更多设置 ||
       gnome_shot "$LAB_DIR/no-menu.png" >/dev/null
     gnome_input key Escape
   fi

@@ -6,7 +6,8 @@
 #                      profile/ folder holding those settings (default: home mode)
 #   program_start      starts the copy (QR_PID; stopped by lab_down); Qt's accessibility is on so
 #                      that window texts can be read over the accessibility bus; QR_RUNAS: a
-#                      command prefix that runs it as another user (the sway session's)
+#                      command prefix that runs it as another user (the sway session's); QR_LOG:
+#                      its output's file in the lab folder (default quillrest.log)
 #   shows_text TEXT    an accessible text of the program is on screen
 #   tray_icons, icon_count_is N, icon_rect, click_icon BUTTON
 #   icon_drawn         the icon is on screen, in a window of its own or drawn by the tray host
@@ -50,7 +51,7 @@ program_prepare() {
 
 program_start() {  # program_start [ARGUMENT]...
   (cd "$LAB_DIR" && HOME=$QR_HOME XDG_CONFIG_HOME=$QR_HOME/.config LANG=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=xcb \
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec ${QR_RUNAS:-} "$QR_APP/quillrest" "$@" >"$LAB_DIR/quillrest.log" 2>&1) &
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec ${QR_RUNAS:-} "$QR_APP/quillrest" "$@" >"$LAB_DIR/${QR_LOG:-quillrest.log}" 2>&1) &
   QR_PID=$!
   LAB_PIDS+=("$QR_PID")
 }

@@ -43,7 +43,7 @@ if [ "${LAB_TRAY_LATER:-0}" = 1 ]; then
   check "the panel starts 5 s after the program" lab_start_tray
 fi
 
-menu_items=(设置 退出 延时5分钟 延时一个预定时间 关于)
+menu_items=(设置 退出 延时5分钟 延时一个预定时间 关于 统计 更多设置)
 no_host_menu() { ! host_popup_rect >/dev/null; }
 notice() { notices_sent "$bus_log" | awk -F'\t' '$1 == "提醒"'; }
 notice_sent() { [ -n "$(notice)" ]; }
@@ -54,7 +54,7 @@ check "as the program's StatusNotifierItem" lab_wait 5 sni_registered
 check "and no XEmbed icon beside it" no_xembed_icon
 check "the status window stays hidden" status_hidden
 click_icon 3
-check "a right click shows the program's five items in the panel's menu" lab_wait 5 host_menu_is "$bus_log" "${menu_items[@]}" ||
+check "a right click shows the program's items in the panel's menu" lab_wait 5 host_menu_is "$bus_log" "${menu_items[@]}" ||
   echo "  the panel read: '$(host_menu_layouts "$bus_log" | tail -1)'; its menu on screen: $(host_popup_rect || echo none)"
 xdotool key Escape
 check "Escape closes it" lab_wait 5 no_host_menu

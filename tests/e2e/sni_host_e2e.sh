@@ -43,7 +43,7 @@ check "the panel's watcher is on the bus" lab_wait 15 lab_has_bus_name org.kde.S
 check "the program is ready to start" program_prepare "$bin_dir" 600 20 || finish
 program_start
 check "the icon registers with the watcher" lab_wait 10 registered
-check "the menu the panel reads is the tray menu" test "$(menu_labels)" = "设置 退出 延时5分钟 延时一个预定时间 关于 "
+check "the menu the panel reads is the tray menu" test "$(menu_labels)" = "设置 退出 延时5分钟 延时一个预定时间 关于 统计 更多设置 "
 sleep 2
 lab_stop_pid "$panel_pid"
 start_panel

@@ -6,7 +6,7 @@
 # The program folder as installed, with profile\Quillrest.xml beside it:
 # 1. Work 20 s, rest 15 s, home mode. The icon comes into the tray (the time it takes is printed);
 #    a left click shows the status window, a second one hides it; a right click opens the menu
-#    with its five items. A work period shorter than a minute brings no one-minute balloon (it
+#    with its seven items. A work period shorter than a minute brings no one-minute balloon (it
 #    comes when exactly 60 s are left); the reminder opens in the bottom-right corner 15 s before
 #    the rest; the lock screen covers the screen in black. Ctrl+Alt+U opens the question; a wrong
 #    answer is cleared, the right one (the factors read from the window) ends the rest. 退出 from
@@ -14,6 +14,10 @@
 # 2. Work 70 s: the one-minute balloon comes at the tray 10 s after the start. 设置 opens the
 #    settings dialog with 1 and 0 minutes; 2 and 1 confirmed write exactly the expected settings
 #    file. 退出 ends the program with exit code 0.
+# 3. Control from outside, work 600 s: without a running copy --status exits with 1; with one it
+#    prints the state, as a line and as JSON; --delay 5m moves the rest; a second start shows the
+#    running copy's status window and ends with 0, one icon still in the tray; --quit ends the
+#    copy with exit code 0.
 # Prints one line per check and "N passed, N failed"; exits 1 on any failure.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -81,11 +85,12 @@ gone() { ! shown "$1"; }
 override_redirect() { xwininfo -id "$1" | grep -q 'Override Redirect State: yes'; }
 
 # Wine's shell (explorer.exe) docks the icons into the tray; the prefix has no other program.
-icon_window() {
+icon_windows() {
   local panel
   panel=$(lab_tray_panel)
-  [ -n "$panel" ] && xwininfo -tree -id "$panel" | awk '/\("explorer.exe" "explorer.exe"\)/ {print $1; exit}' | grep .
+  [ -n "$panel" ] && xwininfo -tree -id "$panel" | awk '/\("explorer.exe" "explorer.exe"\)/ {print $1}'
 }
+icon_window() { icon_windows | head -1 | grep .; }
 icon_shown() { icon_window >/dev/null; }
 no_icon() { ! icon_shown; }
 click_icon() {  # click_icon BUTTON
@@ -114,15 +119,16 @@ menu_rows() {
         print lines + 0}'
 }
 menu_rows_are() { [ "$(menu_rows)" -eq "$1" ]; }
+MENU_ITEMS=7  # the classic five, then 统计 and 更多设置
 # By the pointer: Wine's menu has the keyboard only while a Wine window has the X focus, which the
-# hidden main window cannot take. The five items are equally tall; the pointer rests on the item
+# hidden main window cannot take. The seven items are equally tall; the pointer rests on the item
 # first, as a hand does.
 choose_from_menu() {  # choose_from_menu N : the Nth item
   local x y w h
   click_icon 3
   lab_wait 5 menu_shown || return 1
   read -r x y w h < <(window_rect "$(menu_window)") || return 1
-  xdotool mousemove $((x + w / 2)) $((y + h * (2 * $1 - 1) / 10))
+  xdotool mousemove $((x + w / 2)) $((y + h * (2 * $1 - 1) / (2 * MENU_ITEMS)))
   sleep 0.3
   xdotool click 1
 }
@@ -193,6 +199,20 @@ exited_with_zero() {
   return 1
 }
 
+qr_run() { (cd "$app" && timeout 30 "$WIN_WINE64" Quillrest.exe "$@"); }
+. "$here/../command-probe.sh"
+
+json_to_rest_between() {  # json_to_rest_between LOW HIGH : working, the rest LOW to HIGH seconds off
+  qr --status --json
+  [ "$rc" -eq 0 ] && python3 - "$LAB_DIR/out" "$1" "$2" <<'PY'
+import json, sys
+status = json.load(open(sys.argv[1]))
+assert status["state"] == "working", status
+assert int(sys.argv[2]) <= status["seconds_to_rest"] <= int(sys.argv[3]), status
+PY
+}
+icons_are() { [ "$(icon_windows | grep -c .)" -eq "$1" ]; }
+
 settings_file_is() {  # settings_file_is WORK_SECONDS RELAX_SECONDS
   cmp -s <(settings_xml "$1" "$2") "$app/profile/Quillrest.xml" || {
     echo "  the file holds: $(od -c "$app/profile/Quillrest.xml" | head -12)" >&2
@@ -216,7 +236,7 @@ click_icon 1
 check "a second one hides it" lab_wait 5 gone "$STATUS_TITLE"
 click_icon 3
 check "a right click opens the menu" lab_wait 5 menu_shown
-check "the menu has five items" menu_rows_are 5
+check "the menu has seven items" menu_rows_are "$MENU_ITEMS" || echo "  rows seen: $(menu_rows)"
 xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 4)) click 1
 check "a click beside it closes it" lab_wait 3 menu_gone
 xdotool mousemove $((SCREEN_W / 2)) $((SCREEN_H / 2))
@@ -258,4 +278,22 @@ check "the settings file holds exactly the new settings" lab_wait 3 settings_fil
 choose_from_menu 2
 check "退出 ends the program with exit code 0" exited_with_zero
 check "and takes its icon out of the tray" lab_wait 10 no_icon
+
+# 3. Control from outside. No clicks on the icon: the Wine session of part 2 serves.
+check "a third program folder is laid out" prepare 600 15 || finish
+check "without a running copy --status exits with 1" exits_with 1 --status
+check "  and says so" grep -q "no copy of Quillrest runs in this session" "$LAB_DIR/err"
+start
+check "the program starts again" lab_wait 30 icon_shown || finish
+check "--status prints the state on one line" lab_wait 10 status_line_is \
+  'working: worked [0-9]+:[0-9]{2}, next rest in [0-9]+:[0-9]{2}'
+check "--status --json: the rest within the 600 s" json_to_rest_between 540 600
+check "--delay 5m answers" exits_with 0 --delay 5m
+check "  the rest is 5 minutes further off" lab_wait 5 json_to_rest_between 840 900
+check "a second start ends with 0" exits_with 0
+check "  the running copy shows its status window" lab_wait 10 shown "$STATUS_TITLE"
+check "  one icon in the tray still" icons_are 1
+check "--quit answers" exits_with 0 --quit
+check "  the program ends with exit code 0" exited_with_zero
+check "  and takes its icon out of the tray" lab_wait 10 no_icon
 finish
