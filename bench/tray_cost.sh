@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tray_cost.sh [BIN_DIR] [SECONDS] [idle|after-sounds] - what the program costs while it waits in the tray.
+# tray_cost.sh [BIN_DIR] [SECONDS] [idle|after-sounds|natural-breaks|away] - what the program costs while it waits in the tray.
 #
 # Starts a copy of BIN_DIR (default: build/default/bin) on a private headless desktop, measures the
 # start-up time until its tray icon is embedded, then measures over SECONDS (default 60): CPU
@@ -11,14 +11,17 @@
 #                 short home-mode work period and a 6 s rest (the rest music, then the end sound),
 #                 the status window shown and hidden again; measured back in the tray once the
 #                 sound thread has had its idle seconds, before the next reminder
+#   natural-breaks  as idle, with natural breaks on: the idle watch armed at the 8-minute rest time
+#   away          natural breaks on with a 5 s rest time: measured while the user stays away (no
+#                 input on the private desktop), after the break has begun
 set -Eeu
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin_dir=$(cd "${1:-$repo/build/default/bin}" && pwd)
 seconds=${2:-60}
 kind=${3:-idle}
 case $kind in
-  idle | after-sounds) ;;
-  *) echo "tray_cost: '$kind' is neither idle nor after-sounds" >&2; exit 2 ;;
+  idle | after-sounds | natural-breaks | away) ;;
+  *) echo "tray_cost: '$kind' is none of idle, after-sounds, natural-breaks, away" >&2; exit 2 ;;
 esac
 trap 'echo "tray_cost: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
@@ -43,7 +46,10 @@ if [ "$kind" = after-sounds ]; then
   program_prepare "$bin_dir" "$after_sounds_work" "$rest" home
 else
   lab_up
-  program_prepare "$bin_dir" 3120 480
+  program_prepare "$bin_dir" 3120 "$([ "$kind" = away ] && echo 5 || echo 480)"
+fi
+if [ "$kind" = natural-breaks ] || [ "$kind" = away ]; then
+  sed -i 's|^</profile>\r$| <naturalBreaks>1</naturalBreaks>\r\n</profile>\r|' "$QR_APP/profile/Quillrest.xml"
 fi
 start=$(now_ns)
 program_start
@@ -66,6 +72,9 @@ if [ "$kind" = after-sounds ]; then
   lab_wait 5 status_hidden || { echo "tray_cost: the status window did not hide" >&2; exit 1; }
   # The sound thread's idle linger (3 s) and a little more.
   sleep 5
+elif [ "$kind" = away ]; then
+  # Past the rest time without input: away.
+  sleep 8
 else
   sleep 3
 fi
