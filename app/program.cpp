@@ -62,7 +62,7 @@ int runProgram(int argc, char** argv) {
     return 0;
   }
   if (isControlCommand(options.command)) return control::runClient(options);
-  startProgramLog(argc, argv);
+  startProgramLog(options.verbose ? kpl::LogLevel::debug : kpl::LogLevel::info);
   int exitCode = 0;
   {
     const platform::Desktop desktop = platform::createDesktop(argc, argv);

@@ -33,7 +33,6 @@ LAYER_OF_FOLDER = {
     "app/platform/include/": "platform",
     "app/platform/linux/": "linux",
     "app/platform/journal/": "journal",
-    "app/platform/log_level/": "log_level",
     "app/platform/dbus/": "dbus",
     "app/platform/win32_control/": "win32-control",
     "app/main.cpp": "main",
@@ -61,9 +60,8 @@ MAY_INCLUDE = {
     "win32": {"base", "ui"},
     "platform": {"base", "ui"},
     "linux": {"base", "ui", "qt", "x11", "wayland", "gnome", "platform"},
-    "journal": {"base", "log_level"},
-    "windows": {"base", "ui", "win32-ui", "win32", "platform", "log_level"},
-    "log_level": {"base"},
+    "journal": {"base"},
+    "windows": {"base", "ui", "win32-ui", "win32", "platform"},
     # The control channels serve the program's own commands: above the program's logic.
     "dbus": {"base", "ui", "qt", "core"},
     "win32-control": {"base", "ui", "win32-ui", "win32", "core"},
@@ -73,7 +71,7 @@ MAY_INCLUDE = {
 # Where a quoted include is looked for, after the including file's own folder.
 INCLUDE_ROOTS = ["include", "sound/src", "app/ui/include", "app/resources/include", "app/platform/include",
                  "app/core", "app/ui/qt", "app/platform/x11", "app/platform/wayland", "app/platform/gnome", "app/platform/linux", "app/platform/journal", "app/platform/dbus", "app/platform/win32_control",
-                 "app/ui/win32", "app/platform/win32", "app/platform/windows", "app/platform/log_level", "app", "tests"]
+                 "app/ui/win32", "app/platform/win32", "app/platform/windows", "app", "tests"]
 
 OS_FOLDERS = ["src/base/os/", "src/interface/os/", "app/core/os/"]
 # The Win32 API's headers, and the back-end folders (with their tests) that may use them.

@@ -115,7 +115,7 @@ ProgramOptions parseProgramOptions(int argc, const char* const* argv) {
     } else if (argument == "--new-instance") {
       options.newInstance = true;
     } else if (argument == "--verbose") {
-      // Known here; the program log takes its level from it as it starts.
+      options.verbose = true;
     } else if (isOption(argument, "--lang")) {
       if (takeValue(argument, "--lang", i, argc, argv, options.language, options.error) &&
           options.language != "en" && options.language != "zh") {

@@ -33,6 +33,7 @@ struct ProgramOptions {
   bool json = false;       // --status --json
   uintc delaySeconds = 0;  // --delay
   bool newInstance = false;
+  bool verbose = false;  // --verbose: the debug lines in the log
   std::string language;  // --lang, passed on as it stands
   // Why the line was not understood; empty when it was.
   std::string error;

@@ -19,8 +19,8 @@ struct LineRow {
   uintc delaySeconds;
   bool json;
   bool newInstance;
+  bool verbose;
   std::string language;
-  std::string error;  // the start of the message; empty when the line is good
 };
 
 ProgramOptions parse(const std::vector<std::string>& arguments) {
@@ -32,18 +32,15 @@ ProgramOptions parse(const std::vector<std::string>& arguments) {
 
 class CommandLine : public ::testing::TestWithParam<LineRow> {};
 
-TEST_P(CommandLine, GivesItsCommandOrSaysWhyNot) {
+TEST_P(CommandLine, GivesItsCommandAndSwitches) {
   const LineRow& row = GetParam();
   const ProgramOptions options = parse(row.arguments);
-  if (!row.error.empty()) {
-    EXPECT_EQ(options.error.substr(0, row.error.size()), row.error) << options.error;
-    return;
-  }
   EXPECT_EQ(options.error, "");
   EXPECT_EQ(options.command, row.command);
   EXPECT_EQ(options.delaySeconds, row.delaySeconds);
   EXPECT_EQ(options.json, row.json);
   EXPECT_EQ(options.newInstance, row.newInstance);
+  EXPECT_EQ(options.verbose, row.verbose);
   EXPECT_EQ(options.language, row.language);
 }
 
@@ -51,41 +48,53 @@ using C = ProgramCommand;
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
     ::testing::Values(
-        LineRow{"Nothing", {}, C::c_start, 0, false, false, "", ""},
-        LineRow{"VerboseAndEnglish", {"--verbose", "--lang", "en"}, C::c_start, 0, false, false, "en", ""},
-        LineRow{"LanguageWithEquals", {"--lang=en"}, C::c_start, 0, false, false, "en", ""},
-        LineRow{"NewInstance", {"--new-instance", "--verbose"}, C::c_start, 0, false, true, "", ""},
-        LineRow{"Status", {"--status"}, C::c_status, 0, false, false, "", ""},
-        LineRow{"StatusJson", {"--status", "--json"}, C::c_status, 0, true, false, "", ""},
-        LineRow{"JsonFirst", {"--json", "--status"}, C::c_status, 0, true, false, "", ""},
-        LineRow{"DelayMinutes", {"--delay", "5m"}, C::c_delay, 300, false, false, "", ""},
-        LineRow{"DelayWithEquals", {"--delay=1h30m"}, C::c_delay, 5400, false, false, "", ""},
-        LineRow{"DelayPeriod", {"--delay-period"}, C::c_delayPeriod, 0, false, false, "", ""},
-        LineRow{"RestNow", {"--rest-now"}, C::c_restNow, 0, false, false, "", ""},
-        LineRow{"Quit", {"--quit", "--verbose"}, C::c_quit, 0, false, false, "", ""},
-        LineRow{"Help", {"--help"}, C::c_help, 0, false, false, "", ""},
-        LineRow{"Version", {"--version"}, C::c_version, 0, false, false, "", ""},
-        LineRow{"Unknown", {"--bogus"}, C::c_start, 0, false, false, "", "unknown option '--bogus'"},
-        LineRow{"QtStyleOption", {"-platform", "xcb"}, C::c_start, 0, false, false, "", "unknown option"},
-        LineRow{"PlainWord", {"status"}, C::c_start, 0, false, false, "", "unknown option 'status'"},
-        LineRow{"TwoCommands", {"--status", "--quit"}, C::c_start, 0, false, false, "", "only one command"},
-        LineRow{"DelayWithoutValue", {"--delay"}, C::c_start, 0, false, false, "", "--delay needs a value"},
-        LineRow{"DelayEmpty", {"--delay="}, C::c_start, 0, false, false, "", "--delay needs a value"},
-        LineRow{"DelayBad", {"--delay", "soon"}, C::c_start, 0, false, false, "", "--delay: 'soon' is not"},
-        LineRow{"LanguageWithoutValue", {"--lang"}, C::c_start, 0, false, false, "", "--lang needs a value"},
-        LineRow{
-            "LanguageUnknown", {"--lang", "fr"}, C::c_start, 0, false, false, "fr", "--lang: 'fr' is not"},
-        LineRow{
-            "JsonWithoutStatus", {"--json"}, C::c_start, 0, false, false, "", "--json goes with --status"},
-        LineRow{"JsonWithQuit", {"--quit", "--json"}, C::c_start, 0, false, false, "", "--json goes"},
-        LineRow{"NewInstanceWithCommand",
-                {"--new-instance", "--rest-now"},
-                C::c_start,
-                0,
-                false,
-                false,
-                "",
-                "--new-instance starts the program"}),
+        LineRow{"Nothing", {}, C::c_start, 0, false, false, false, ""},
+        LineRow{"VerboseAndEnglish", {"--verbose", "--lang", "en"}, C::c_start, 0, false, false, true, "en"},
+        LineRow{"LanguageWithEquals", {"--lang=en"}, C::c_start, 0, false, false, false, "en"},
+        LineRow{"NewInstance", {"--new-instance", "--verbose"}, C::c_start, 0, false, true, true, ""},
+        LineRow{"Status", {"--status"}, C::c_status, 0, false, false, false, ""},
+        LineRow{"StatusJson", {"--status", "--json"}, C::c_status, 0, true, false, false, ""},
+        LineRow{"JsonFirst", {"--json", "--status"}, C::c_status, 0, true, false, false, ""},
+        LineRow{"DelayMinutes", {"--delay", "5m"}, C::c_delay, 300, false, false, false, ""},
+        LineRow{"DelayWithEquals", {"--delay=1h30m"}, C::c_delay, 5400, false, false, false, ""},
+        LineRow{"DelayPeriod", {"--delay-period"}, C::c_delayPeriod, 0, false, false, false, ""},
+        LineRow{"RestNow", {"--rest-now"}, C::c_restNow, 0, false, false, false, ""},
+        LineRow{"Quit", {"--quit", "--verbose"}, C::c_quit, 0, false, false, true, ""},
+        LineRow{"Help", {"--help"}, C::c_help, 0, false, false, false, ""},
+        LineRow{"Version", {"--version"}, C::c_version, 0, false, false, false, ""}),
+    apptest::RowName());
+
+struct RefusedRow {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string error;  // the start of the message
+};
+
+class RefusedLine : public ::testing::TestWithParam<RefusedRow> {};
+
+TEST_P(RefusedLine, SaysWhy) {
+  const RefusedRow& row = GetParam();
+  const ProgramOptions options = parse(row.arguments);
+  EXPECT_EQ(options.error.substr(0, row.error.size()), row.error) << options.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, RefusedLine,
+    ::testing::Values(RefusedRow{"Unknown", {"--bogus"}, "unknown option '--bogus'"},
+                      RefusedRow{"QtStyleOption", {"-platform", "xcb"}, "unknown option"},
+                      RefusedRow{"VerboseWithValue", {"--verbose=1"}, "unknown option '--verbose=1'"},
+                      RefusedRow{"PlainWord", {"status"}, "unknown option 'status'"},
+                      RefusedRow{"TwoCommands", {"--status", "--quit"}, "only one command"},
+                      RefusedRow{"DelayWithoutValue", {"--delay"}, "--delay needs a value"},
+                      RefusedRow{"DelayEmpty", {"--delay="}, "--delay needs a value"},
+                      RefusedRow{"DelayBad", {"--delay", "soon"}, "--delay: 'soon' is not"},
+                      RefusedRow{"LanguageWithoutValue", {"--lang"}, "--lang needs a value"},
+                      RefusedRow{"LanguageUnknown", {"--lang", "fr"}, "--lang: 'fr' is not"},
+                      RefusedRow{"JsonWithoutStatus", {"--json"}, "--json goes with --status"},
+                      RefusedRow{"JsonWithQuit", {"--quit", "--json"}, "--json goes"},
+                      RefusedRow{"NewInstanceWithCommand",
+                                 {"--new-instance", "--rest-now"},
+                                 "--new-instance starts the program"}),
     apptest::RowName());
 
 struct DurationRow {

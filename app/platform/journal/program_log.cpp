@@ -26,8 +26,8 @@ class RoutedLogSink final : public kpl::LogSink {
 
 }  // namespace
 
-void startProgramLog(int argc, const char* const* argv) {
-  kpl::setLogLevel(logLevelFromArguments(argc, argv));
+void startProgramLog(kpl::LogLevel level) {
+  kpl::setLogLevel(level);
   // Never destroyed: other threads and static destructors may log until the process ends.
   static RoutedLogSink* const sink =
       new RoutedLogSink(chooseLogRoutes(c_journalSocket, std::getenv("JOURNAL_STREAM"), STDERR_FILENO));

@@ -35,8 +35,8 @@ class WindowsLogSink final : public kpl::LogSink {
 
 }  // namespace
 
-void startProgramLog(int argc, const char* const* argv) {
-  kpl::setLogLevel(logLevelFromArguments(argc, argv));
+void startProgramLog(kpl::LogLevel level) {
+  kpl::setLogLevel(level);
   // Never destroyed: other threads and static destructors may log until the process ends.
   static WindowsLogSink* const sink = new WindowsLogSink(hasStandardError());
   kpl::setLogSink(sink);
