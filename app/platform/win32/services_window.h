@@ -1,8 +1,7 @@
 #pragma once
 // The desktop services' own hidden top-level window on the user-interface
 // thread: the system sends it the hotkeys, the shell's appbar news and its
-// broadcasts, and it runs posted tasks. It needs no loop of its own: whatever
-// loop runs on its thread dispatches its messages. A top-level window, not a
+// broadcasts, and it runs posted tasks. A top-level window, not a
 // message-only one, because broadcasts such as "TaskbarCreated" reach only
 // top-level windows.
 
@@ -10,6 +9,8 @@
 
 #include <deque>
 #include <functional>
+
+#include "hidden_window.h"
 
 namespace platform::win32 {
 
@@ -22,9 +23,9 @@ class ServicesWindow {
   ServicesWindow(const ServicesWindow&) = delete;
   ServicesWindow& operator=(const ServicesWindow&) = delete;
   // Tasks not yet run are dropped.
-  ~ServicesWindow();
+  ~ServicesWindow() = default;
 
-  HWND handle() const { return m_window; }
+  HWND handle() const { return m_window.handle(); }
 
   // Runs the task from the thread's message loop, after the current message
   // handling has returned: a task may run a modal loop, and a message sent by
@@ -32,12 +33,12 @@ class ServicesWindow {
   void post(std::function<void()> task);
 
  private:
-  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void runOnePosted();
 
   MessageHandler m_handler;
   std::deque<std::function<void()>> m_posted;
-  HWND m_window = nullptr;
+  // Last: made once the handler and the queue exist, gone before them.
+  HiddenWindow m_window;
 };
 
 }  // namespace platform::win32

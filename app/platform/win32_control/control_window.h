@@ -1,12 +1,13 @@
 #pragma once
-// The running copy's end of the commands on Windows: a window that is never
-// shown, found by its class, whose procedure runs on the UI thread. A command
+// The running copy's end of the commands on Windows: a hidden window, found by
+// its class, whose messages are handled on the UI thread. A command
 // is one sent message; its result is the answer (the packed status for
 // Status), so a client may wait while the running copy never does.
 
 #include <windows.h>
 
 #include "control.h"
+#include "hidden_window.h"
 
 namespace platform::win32_control {
 
@@ -20,18 +21,15 @@ constexpr LRESULT c_done = 1;
 class ControlWindow {
  public:
   explicit ControlWindow(control::Target& target);
-  ~ControlWindow();
-  ControlWindow(const ControlWindow&) = delete;
-  ControlWindow& operator=(const ControlWindow&) = delete;
 
-  bool created() const { return m_window != nullptr; }
+  bool created() const { return m_window.handle() != nullptr; }
 
  private:
-  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT carryOut(WPARAM command, LPARAM seconds);
 
   control::Target& m_target;
-  HWND m_window = nullptr;
+  // Last: made once the target is set.
+  platform::win32::HiddenWindow m_window;
 };
 
 }  // namespace platform::win32_control
