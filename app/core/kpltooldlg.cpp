@@ -340,8 +340,9 @@ void CkplToolDlg::OnAbout() {
 
 void CkplToolDlg::OnStatistics() {
   if (bringOpenDialogForward()) return;
-  StatisticsFigures figures{m_history.lastDays(Now(), CStatisticsDlg::c_days), m_history.damagedFiles()};
-  CStatisticsDlg dlg(std::move(figures));
+  CStatisticsDlg dlg([this] {
+    return StatisticsFigures{m_history.lastDays(Now(), CStatisticsDlg::c_days), m_history.damagedFiles()};
+  });
   runOpenDialog(dlg);
 }
 

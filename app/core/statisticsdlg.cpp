@@ -26,6 +26,22 @@ kpl::String number(uintc value) { return kpl::numToStr(value); }
 CStatisticsDlg::CStatisticsDlg(StatisticsFigures figures)
     : ui::Dialog(resources::statisticsTemplate()), m_figures(std::move(figures)) {}
 
+CStatisticsDlg::CStatisticsDlg(StatisticsSource source) : CStatisticsDlg(source()) {
+  m_source = std::move(source);
+}
+
+bool CStatisticsDlg::onInitDialog() {
+  // Today's work goes on behind the window; its minutes are what changes.
+  if (m_source) setTimer(c_refreshTimerId, c_refreshPeriodMs);
+  return ui::Dialog::onInitDialog();
+}
+
+void CStatisticsDlg::onTimer(int id) {
+  if (id != c_refreshTimerId || !m_source) return;
+  m_figures = m_source();
+  invalidate();
+}
+
 std::vector<kpl::String> CStatisticsDlg::todayLines() const {
   const HistoryDay today = m_figures.days.empty() ? HistoryDay{} : m_figures.days.back();
   return {

@@ -2,8 +2,10 @@
 // The statistics window "统计": the last days of the history as a bar chart
 // (time worked, rests taken in full and ended early) with a legend, and
 // today's figures as text under it. A damaged history file is named in a
-// message line. It shows the figures it was given and changes nothing.
+// message line. It shows the figures it is given and changes nothing; given
+// their source, it takes them anew once a minute while it is open.
 
+#include <functional>
 #include <vector>
 
 #include "history_chart.h"
@@ -17,9 +19,13 @@ struct StatisticsFigures {
   std::vector<kpl::String> damagedFiles;
 };
 
+using StatisticsSource = std::function<StatisticsFigures()>;
+
 class CStatisticsDlg : public ui::Dialog {
  public:
   static constexpr int c_days = 14;
+  static constexpr int c_refreshTimerId = 1;
+  static constexpr uintc c_refreshPeriodMs = 60000;
   static constexpr ui::Color c_plotColor{255, 255, 255};
   static constexpr ui::Color c_gridColor{208, 208, 208};
   static constexpr ui::Color c_workedColor{60, 120, 216};
@@ -37,7 +43,10 @@ class CStatisticsDlg : public ui::Dialog {
   static constexpr const kpl::wchar* c_delaysToday = u"今天推迟：延时 %1 次，为全屏程序推迟 %2 次";
   static constexpr const kpl::wchar* c_damaged = u"历史文件 %1 已损坏，无法读取：那个月的记录显示为空。";
 
+  // These figures, as they stand.
   explicit CStatisticsDlg(StatisticsFigures figures);
+  // The source's figures, followed while the window is open.
+  explicit CStatisticsDlg(StatisticsSource source);
 
   // The chart as the last paint laid it out.
   const ChartGeometry& chart() const { return m_chart; }
@@ -47,6 +56,8 @@ class CStatisticsDlg : public ui::Dialog {
   kpl::String damageMessage() const;
 
  protected:
+  bool onInitDialog() override;
+  void onTimer(int id) override;
   void onPaint(ui::Painter& painter) override;
 
  private:
@@ -54,6 +65,7 @@ class CStatisticsDlg : public ui::Dialog {
   int drawLegend(ui::Painter& painter, ui::Point at, int line);
   void drawScales(ui::Painter& painter, int line);
 
+  StatisticsSource m_source;
   StatisticsFigures m_figures;
   ChartGeometry m_chart;
 };

@@ -2,7 +2,8 @@
 // against the recording fake back end: each way a rest goes reaches the
 // month's file, Exit writes the seconds not yet written, the tray menu's
 // sixth item opens the window modal (one at a time), and the window draws
-// the chart and today's figures (or a damaged file's message).
+// the chart and today's figures (or a damaged file's message) and follows
+// them while it is open.
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,30 @@ TEST_F(StatisticsTest, TheChartIsDrawnFromTheFigures) {
   }
   EXPECT_TRUE(std::find(ops.begin(), ops.end(), "textColor(#c00000)") == ops.end()) << "no message";
   dlg.destroy();
+}
+
+TEST_F(StatisticsTest, TheOpenWindowFollowsTheWorkOnceAMinute) {
+  start();
+  tick(5);
+  const auto workedLine = [&] { return "今天已工作：" + utf8(dlg().cycle().workElapsed().toStr()); };
+  std::vector<std::string> before;
+  std::vector<std::string> after;
+  std::string workedBefore;
+  uintc period = 0;
+  openStatistics([&](FakeWindow& window) {
+    workedBefore = workedLine();
+    before = textsOf(window.paint());
+    const auto timer = window.state().timers.find(CStatisticsDlg::c_refreshTimerId);
+    if (timer != window.state().timers.end()) period = timer->second;
+    // The fake fires every running timer each tick, the window's own with the main window's.
+    tick(60);
+    after = textsOf(window.paint());
+    window.click(ui::c_idOk);
+  });
+  EXPECT_EQ(period, CStatisticsDlg::c_refreshPeriodMs);
+  EXPECT_TRUE(contains(before, workedBefore)) << ::testing::PrintToString(before);
+  EXPECT_FALSE(contains(after, workedBefore)) << ::testing::PrintToString(after);
+  EXPECT_TRUE(contains(after, workedLine())) << workedLine() << "\n" << ::testing::PrintToString(after);
 }
 
 TEST_F(StatisticsTest, ADamagedFileGivesAnEmptyChartAndAMessage) {
