@@ -93,31 +93,11 @@ bool Win32Desktop::registerHotkey(int id, uintc modifiers, char key, ui::HotkeyH
 void Win32Desktop::unregisterHotkey(int id) { m_hotkeys.remove(id); }
 
 void Win32Desktop::watchFullScreen(ui::FullScreenHandler handler) {
-  // A report still on its way when the watch stops or changes hands is dropped.
-  const std::uint64_t generation = ++m_watchGeneration;
-  if (!handler) {
-    m_fullScreen.watch(nullptr);
-    return;
-  }
-  m_fullScreen.watch([this, generation, handler = std::move(handler)](bool inFront) {
-    m_window.post([this, generation, handler, inFront] {
-      if (generation == m_watchGeneration) handler(inFront);
-    });
-  });
+  m_fullScreen.watch(m_fullScreenReports.relay(std::move(handler)));
 }
 
 bool Win32Desktop::watchIdle(uintc thresholdMs, ui::IdleHandler handler) {
-  // A report still on its way when the watch stops or is armed again is dropped.
-  const std::uint64_t generation = ++m_idleGeneration;
-  if (!handler) {
-    m_idle.watch(thresholdMs, nullptr);
-    return true;
-  }
-  m_idle.watch(thresholdMs, [this, generation, handler = std::move(handler)](const ui::IdleReport& report) {
-    m_window.post([this, generation, handler, report] {
-      if (generation == m_idleGeneration) handler(report);
-    });
-  });
+  m_idle.watch(thresholdMs, m_idleReports.relay(std::move(handler)));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "full_screen_watch.h"
 #include "hotkeys.h"
@@ -15,6 +16,7 @@
 #include "services_window.h"
 #include "taskbars.h"
 #include "ui/desktop_services.h"
+#include "ui/report_relay.h"
 
 namespace platform::win32 {
 
@@ -54,12 +56,13 @@ class Win32Desktop final : public ui::DesktopServices {
 
   // First, so that it goes last: the others unregister from it.
   ServicesWindow m_window;
+  // Before the watches, which call them until they go.
+  ui::ReportRelay m_fullScreenReports{[this](std::function<void()> task) { m_window.post(std::move(task)); }};
+  ui::ReportRelay m_idleReports{[this](std::function<void()> task) { m_window.post(std::move(task)); }};
   Hotkeys m_hotkeys;
   FullScreenWatch m_fullScreen;
   IdleWatch m_idle;
   Taskbars m_taskbars;
-  std::uint64_t m_watchGeneration = 0;
-  std::uint64_t m_idleGeneration = 0;
 };
 
 }  // namespace platform::win32

@@ -186,29 +186,11 @@ bool X11Desktop::registerHotkey(int id, uintc modifiers, char key, HotkeyHandler
 void X11Desktop::unregisterHotkey(int id) { m_hotkeys.remove(id); }
 
 void X11Desktop::watchFullScreen(FullScreenHandler handler) {
-  // A report still on its way when the watch stops or changes hands is dropped.
-  const std::uint64_t generation = ++m_watchGeneration;
-  if (!handler) {
-    m_fullScreen.watch(nullptr);
-    return;
-  }
-  m_fullScreen.watch([this, generation, handler = std::move(handler)](bool inFront) {
-    post([this, generation, handler, inFront] {
-      if (generation == m_watchGeneration) handler(inFront);
-    });
-  });
+  m_fullScreen.watch(m_fullScreenReports.relay(std::move(handler)));
 }
 
 bool X11Desktop::watchIdle(uintc thresholdMs, IdleHandler handler) {
-  // A report still on its way when the watch stops or is armed again is dropped.
-  const std::uint64_t generation = ++m_idleGeneration;
-  if (!handler) return m_idle.watch(thresholdMs, nullptr);
-  return m_idle.watch(thresholdMs,
-                      [this, generation, handler = std::move(handler)](const IdleReport& report) {
-                        post([this, generation, handler, report] {
-                          if (generation == m_idleGeneration) handler(report);
-                        });
-                      });
+  return m_idle.watch(thresholdMs, m_idleReports.relay(std::move(handler)));
 }
 
 void X11Desktop::beep(uintc frequencyHz, uintc durationMs) {

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "ui/desktop_services.h"
+#include "ui/report_relay.h"
 #include "x11_display_power.h"
 #include "x11_full_screen_watch.h"
 #include "x11_hotkeys.h"
@@ -86,6 +87,9 @@ class X11Desktop : public DesktopServices {
   Display* m_display;
   Window m_root;
   XAtoms m_atoms;
+  // Before the watches, which call them until they go.
+  ReportRelay m_fullScreenReports{[this](std::function<void()> task) { post(std::move(task)); }};
+  ReportRelay m_idleReports{[this](std::function<void()> task) { post(std::move(task)); }};
   X11Hotkeys m_hotkeys;
   X11Panels m_panels;
   X11DisplayPower m_power;
@@ -94,8 +98,6 @@ class X11Desktop : public DesktopServices {
   // Asking for titles is const; the cache behind it is not.
   mutable X11WindowTitles m_titles;
   std::deque<std::function<void()>> m_posted;
-  std::uint64_t m_watchGeneration = 0;
-  std::uint64_t m_idleGeneration = 0;
 };
 
 }  // namespace ui::x11
