@@ -93,11 +93,23 @@ struct ClaimResult {
   std::string detail;
 };
 
+// What a command sent to the running copy came to.
+struct Answer {
+  enum class Kind { c_answered, c_noCopy, c_noAnswer };
+  Kind kind = Kind::c_noCopy;
+  Status status;  // the answer to the status command
+  // Why there is no answer, where the plain words for the kind do not say it.
+  std::string why;
+};
+
 // The platform's control back end defines these two.
 // Takes the session's name for target, or hands over to the copy holding it.
 ClaimResult claimSession(Target& target);
-// Sends a command (isControlCommand) to the running copy, prints its answer
-// or why there is none; the exit code (c_exitAnswered and the others).
+// Sends a command (isControlCommand) to the running copy and waits at most c_answerTimeoutMs.
+Answer sendCommand(ProgramCommand command, uintc delaySeconds);
+
+// Sends the command line's command, prints its answer or why there is none;
+// the exit code (c_exitAnswered and the others).
 int runClient(const ProgramOptions& options);
 
 }  // namespace control

@@ -30,6 +30,12 @@ const QString c_introspection = QStringLiteral(
 
 }  // namespace
 
+QDBusMessage callRunningCopy(QDBusConnection& bus, const QString& method, const QVariantList& arguments) {
+  QDBusMessage call = QDBusMessage::createMethodCall(c_serviceName, c_objectPath, c_interfaceName, method);
+  call.setArguments(arguments);
+  return bus.call(call, QDBus::Block, control::c_answerTimeoutMs);
+}
+
 ControlService::ControlService(QDBusConnection bus, control::Target& target)
     : DBusObject(std::move(bus), c_objectPath, c_interfaceName, c_introspection, {}), m_target(target) {}
 

@@ -4,7 +4,9 @@
 // its signals sent when a rest starts and ends.
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
+#include <QVariantList>
 
 #include "control.h"
 #include "dbus_object.h"
@@ -14,6 +16,9 @@ namespace platform::dbus {
 extern const QString c_serviceName;
 extern const QString c_objectPath;
 extern const QString c_interfaceName;
+
+// Calls `method` of the running copy's interface and waits at most control::c_answerTimeoutMs.
+QDBusMessage callRunningCopy(QDBusConnection& bus, const QString& method, const QVariantList& arguments = {});
 
 class ControlService final : public ui::qt::DBusObject, public control::Listener {
  public:

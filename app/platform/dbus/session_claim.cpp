@@ -36,10 +36,7 @@ ClaimResult claimSession(Target& target) {
     return result;
   }
   service.reset();
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(platform::dbus::c_serviceName, platform::dbus::c_objectPath,
-                                     platform::dbus::c_interfaceName, QStringLiteral("ShowStatusWindow"));
-  const QDBusMessage answer = bus.call(call, QDBus::Block, c_answerTimeoutMs);
+  const QDBusMessage answer = platform::dbus::callRunningCopy(bus, QStringLiteral("ShowStatusWindow"));
   if (answer.type() == QDBusMessage::ReplyMessage) {
     result.claim = Claim::c_handedOver;
   } else {

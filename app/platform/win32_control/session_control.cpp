@@ -1,11 +1,10 @@
-// One copy per session on Windows and the command line's client: the first
+// One copy per session on Windows and the command line's channel: the first
 // copy owns the session's mutex and the control window; a later start, or a
 // command, sends its message to that window and waits at most
 // control::c_answerTimeoutMs.
 
 #include <windows.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -103,23 +102,18 @@ ClaimResult claimSession(Target& target) {
   return result;
 }
 
-int runClient(const ProgramOptions& options) {
-  LRESULT answer = 0;
-  const Sent sent = send(commandOf(options.command), static_cast<LPARAM>(options.delaySeconds), answer);
-  if (sent == Sent::c_noCopy) {
-    std::fprintf(stderr, "quillrest: no copy of Quillrest runs in this session\n");
-    return c_exitNoRunningCopy;
+Answer sendCommand(ProgramCommand command, uintc delaySeconds) {
+  LRESULT result = 0;
+  const Sent sent = send(commandOf(command), static_cast<LPARAM>(delaySeconds), result);
+  Answer answer;
+  if (sent == Sent::c_noCopy) return answer;
+  answer.kind = Answer::Kind::c_noAnswer;
+  if (sent == Sent::c_noAnswer || (command == ProgramCommand::c_status &&
+                                   !unpackStatus(static_cast<std::uint64_t>(result), answer.status))) {
+    return answer;
   }
-  Status status;
-  if (sent == Sent::c_noAnswer || (options.command == ProgramCommand::c_status &&
-                                   !unpackStatus(static_cast<std::uint64_t>(answer), status))) {
-    std::fprintf(stderr, "quillrest: the running copy did not answer within %d seconds\n",
-                 c_answerTimeoutMs / 1000);
-    return c_exitNoAnswer;
-  }
-  if (options.command == ProgramCommand::c_status)
-    std::printf("%s\n", (options.json ? statusJson(status) : statusLine(status)).c_str());
-  return c_exitAnswered;
+  answer.kind = Answer::Kind::c_answered;
+  return answer;
 }
 
 }  // namespace control
