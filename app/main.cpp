@@ -2,4 +2,4 @@
 
 #include "program.h"
 
-int main(int argc, char** argv) { return runProgram(argc, argv); }
+int main(int argc, char** argv) { return runProgram(argc, argv, parseProgramOptions(argc, argv)); }

@@ -45,10 +45,9 @@ bool claimTheSession(const ProgramOptions& options, control::ClaimResult& claim,
 
 }  // namespace
 
-int runProgram(int argc, char** argv) {
+int runProgram(int argc, char** argv, const ProgramOptions& options) {
   // The code-page conversions follow the user's locale.
   std::setlocale(LC_ALL, "");
-  const ProgramOptions options = parseProgramOptions(argc, argv);
   if (!options.error.empty()) {
     std::fprintf(stderr, "quillrest: %s\nTry 'quillrest --help'.\n", options.error.c_str());
     return c_exitUsage;

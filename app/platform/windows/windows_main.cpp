@@ -32,5 +32,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   argv.push_back(nullptr);
   const ProgramOptions options = parseProgramOptions(static_cast<int>(arguments.size()), argv.data());
   if (options.command != ProgramCommand::c_start || !options.error.empty()) attachParentConsole();
-  return runProgram(static_cast<int>(arguments.size()), argv.data());
+  return runProgram(static_cast<int>(arguments.size()), argv.data(), options);
 }
