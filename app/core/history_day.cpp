@@ -1,6 +1,7 @@
 #include "history_day.h"
 
 #include <cstdint>
+#include <ctime>
 
 namespace {
 
@@ -27,19 +28,15 @@ HistoryDate civilFromDays(std::int64_t z) {
   return HistoryDate{static_cast<int>(y), m, d};
 }
 
-int number(const kpl::String& text, uintc start, uintc length) {
-  int value = 0;
-  for (uintc i = start; i < start + length && i < text.length(); ++i) value = value * 10 + (text[i] - u'0');
-  return value;
-}
-
 }  // namespace
 
 HistoryDate localDate(const kpl::Time& instant) {
   // The library's own local-time conversion, which every other date of the program goes through.
-  const kpl::String text = instant.format(u"%Y-%m-%d");
+  constexpr const kpl::wchar* c_pattern = u"%Y-%m-%d";
+  const kpl::String text = instant.format(c_pattern);
   if (text.length() != 10) return HistoryDate{};
-  return HistoryDate{number(text, 0, 4), number(text, 5, 2), number(text, 8, 2)};
+  const std::tm fields = kpl::getTmFromStr(text.data(), c_pattern);
+  return HistoryDate{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday};
 }
 
 HistoryDate addDays(const HistoryDate& date, int days) {
